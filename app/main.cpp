@@ -1,0 +1,7 @@
+#include "game/GameTypes.h"
+
+int main(int argc, char** argv)
+{
+    RegisterGameTypes();
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "core/PellixTypes.h"
+
+namespace PXCore
+{
+void RegisterPellixTypes() {}
+} // namespace PXCore

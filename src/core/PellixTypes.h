@@ -1,0 +1,7 @@
+#pragma once
+
+namespace PXCore
+{
+// Registers every reflected type of the framework with the engine (idempotent).
+void RegisterPellixTypes();
+} // namespace PXCore

@@ -1,0 +1,369 @@
+#include "engine/core/Application.h"
+#include "engine/core/DestroyQueue.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/math/Random.h"
+#include "engine/platform/NullPlatform.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Engine
+{
+namespace Detail
+{
+TimeState& Times()
+{
+    static TimeState state;
+    return state;
+}
+} // namespace Detail
+
+namespace
+{
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+
+struct Runtime
+{
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<Clock> clock;
+    std::filesystem::path assetFolder;
+    std::filesystem::path dataFolder;
+    std::vector<Behaviour*> behaviours; // enable order; holes are null until the end of the frame
+    size_t holes = 0;
+    std::vector<Ref<Behaviour>> pendingStart;
+    std::vector<Ref<Behaviour>> startScratch;
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    InputSimulator* simulator = nullptr;
+    double fixedAccumulator = 0.0;
+    bool running = true;
+    bool quitting = false;
+    bool quitRequested = false;
+    bool paused = false;
+};
+
+Runtime* s_runtime = nullptr;
+
+Runtime& R()
+{
+    if (!s_runtime)
+        throw InvalidOperationError("The application is not initialised (Application::Initialise)");
+    return *s_runtime;
+}
+
+// Calls a hook on every behaviour that is live and started; a hook that throws is logged and the
+// loop goes on with the next behaviour.
+template <class Hook> void ForEachStarted(Runtime& r, Hook hook)
+{
+    size_t i = 0;
+    const size_t count = r.behaviours.size(); // behaviours enabled during the loop wait for their Start
+    while (i < count)
+    {
+        try
+        {
+            for (; i < count; ++i)
+            {
+                Behaviour* b = r.behaviours[i];
+                if (b && b->Internal_Started())
+                    hook(*b);
+            }
+        }
+        catch (const std::exception& e)
+        {
+            Behaviour* b = r.behaviours[i];
+            Log::Error(std::string(b ? b->GetType().Name() : "A behaviour") + " failed: " + e.what());
+            ++i;
+        }
+    }
+}
+
+std::vector<Ref<Behaviour>> LiveBehaviours(Runtime& r)
+{
+    std::vector<Ref<Behaviour>> out;
+    out.reserve(r.behaviours.size());
+    for (Behaviour* b : r.behaviours)
+        if (b)
+            out.emplace_back(b);
+    return out;
+}
+
+void RunStarts(Runtime& r)
+{
+    // Behaviours enabled by a Start start in this same pass, before any Update.
+    while (!r.pendingStart.empty())
+    {
+        std::swap(r.startScratch, r.pendingStart);
+        for (const Ref<Behaviour>& ref : r.startScratch)
+        {
+            Behaviour* b = ref.Get();
+            if (!b || !b->IsActiveAndEnabled() || b->Internal_Started())
+                continue;
+            try
+            {
+                b->Internal_Start();
+            }
+            catch (const std::exception& e)
+            {
+                Log::Error(b->GetType().Name() + ".Start on \"" + b->GameObject().Name() + "\" failed: " + e.what());
+            }
+        }
+        r.startScratch.clear();
+    }
+}
+
+void RunFixedSteps(Runtime& r)
+{
+    Detail::TimeState& t = Detail::Times();
+    r.fixedAccumulator += t.deltaTime;
+    int steps = 0;
+    const float scaledDelta = t.deltaTime;
+    // A small tolerance keeps 0.02 s frames from missing a step to rounding.
+    while (r.fixedAccumulator + 1e-7 >= t.fixedDeltaTime && steps < MAX_FIXED_STEPS_PER_FRAME)
+    {
+        t.inFixedStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        ForEachStarted(r, [](Behaviour& b) { b.Internal_FixedUpdate(); });
+        for (auto& system : r.systems)
+            system->FixedStep(t.fixedDeltaTime);
+        Detail::RoutineScheduler::ResumeFixedUpdate();
+        t.fixedTime += t.fixedDeltaTime;
+        r.fixedAccumulator -= t.fixedDeltaTime;
+        t.inFixedStep = false;
+        t.deltaTime = scaledDelta;
+        ++steps;
+    }
+    if (steps == MAX_FIXED_STEPS_PER_FRAME && r.fixedAccumulator >= t.fixedDeltaTime)
+        r.fixedAccumulator = std::fmod(r.fixedAccumulator, static_cast<double>(t.fixedDeltaTime));
+}
+
+void ProcessDestroyQueue()
+{
+    auto& queue = Detail::DestroyQueue();
+    if (queue.empty())
+        return;
+    const double now = Time::Time();
+    std::vector<Detail::PendingDestroy> due;
+    for (size_t i = 0; i < queue.size();)
+    {
+        if (queue[i].dueTime <= now)
+        {
+            due.push_back(queue[i]);
+            queue[i] = queue.back();
+            queue.pop_back();
+        }
+        else
+            ++i;
+    }
+    for (const auto& entry : due)
+        Object::DestroyImmediate(entry.target.Get());
+}
+
+void CompactBehaviours(Runtime& r)
+{
+    if (r.holes == 0)
+        return;
+    size_t out = 0;
+    for (Behaviour* b : r.behaviours)
+        if (b)
+        {
+            b->m_updateSlot = static_cast<int32_t>(out);
+            r.behaviours[out++] = b;
+        }
+    r.behaviours.resize(out);
+    r.holes = 0;
+}
+} // namespace
+
+void Application::Initialise(ApplicationConfig config)
+{
+    if (s_runtime)
+        throw InvalidOperationError("The application is already initialised");
+    s_runtime = new Runtime();
+    Runtime& r = *s_runtime;
+    r.platform = config.platform ? std::move(config.platform) : std::make_unique<NullPlatform>();
+    r.clock = config.clock ? std::move(config.clock) : std::make_unique<SystemClock>();
+    r.assetFolder = config.assetFolder.empty() ? std::filesystem::path(STUMPCUT_ASSET_DIR) : config.assetFolder;
+    r.dataFolder = config.dataFolder;
+    r.behaviours.reserve(1024);
+    Detail::Times() = {};
+    Input::State().Reset();
+    Random::InitState(config.randomSeed != 0 ? static_cast<int32_t>(config.randomSeed)
+                                             : static_cast<int32_t>(r.clock->EpochMilliseconds()));
+    if (r.dataFolder.empty())
+        throw std::invalid_argument("Application: no data folder given");
+    DataFolder::Set(r.dataFolder);
+    Prefs::Load();
+}
+
+void Application::Shutdown()
+{
+    if (!s_runtime)
+        return;
+    Runtime& r = *s_runtime;
+    if (!r.quitting)
+        Prefs::Save();
+    SceneManager::Internal_Reset();
+    Detail::DestroyQueue().clear();
+    Detail::RoutineScheduler::Reset();
+    while (!r.systems.empty())
+        r.systems.pop_back();
+    Prefs::Reset();
+    Input::State().Reset();
+    Detail::Times() = {};
+    delete s_runtime;
+    s_runtime = nullptr;
+}
+
+bool Application::IsInitialised() { return s_runtime != nullptr; }
+
+void Application::Step()
+{
+    Runtime& r = R();
+    if (!r.running)
+        return;
+    Detail::TimeState& t = Detail::Times();
+    const double delta = r.clock->NextFrameDelta();
+    ++t.frameCount;
+    t.unscaledDeltaTime = static_cast<float>(delta);
+    t.deltaTime = static_cast<float>(delta * t.timeScale);
+    t.unscaledTime += delta;
+    t.time += t.deltaTime;
+
+    // 1. platform events -> input; lifecycle notices
+    InputState& input = Input::State();
+    if (r.simulator)
+        r.simulator->Apply(t.frameCount);
+    const PlatformEvents events = r.platform->PollEvents(input);
+    input.BeginFrame();
+    if (events.paused)
+        NotifyPause(*events.paused);
+    if (events.quitRequested || r.quitRequested)
+    {
+        NotifyQuit();
+        return;
+    }
+
+    RunFixedSteps(r);                                                   // 2
+    RunStarts(r);                                                       // 3
+    ForEachStarted(r, [](Behaviour& b) { b.Internal_Update(); });      // 4
+    Detail::RoutineScheduler::ResumeFrameWaiters();                     // 5
+    for (auto& system : r.systems)                                      // 6
+        system->Animate(t.deltaTime);
+    ForEachStarted(r, [](Behaviour& b) { b.Internal_LateUpdate(); });  // 7
+    for (auto& system : r.systems)                                      // 8
+        system->Layout();
+    for (auto& system : r.systems)
+        system->Render();
+    r.platform->Present();
+    Detail::RoutineScheduler::ResumeEndOfFrame();                       // 9
+    ProcessDestroyQueue();                                              // 10
+    SceneManager::Internal_ProcessPending();
+    for (auto& system : r.systems)
+        system->EndOfFrame();
+    input.EndFrame();
+    CompactBehaviours(r);
+}
+
+void Application::Quit() { R().quitRequested = true; }
+bool Application::IsRunning() { return s_runtime && s_runtime->running; }
+bool Application::IsQuitting() { return s_runtime && s_runtime->quitting; }
+bool Application::IsPaused() { return s_runtime && s_runtime->paused; }
+Platform& Application::GetPlatform() { return *R().platform; }
+Clock& Application::GetClock() { return *R().clock; }
+const std::filesystem::path& Application::AssetFolder() { return R().assetFolder; }
+const std::filesystem::path& Application::DataFolder() { return R().dataFolder; }
+void Application::SetInputSimulator(InputSimulator* simulator) { R().simulator = simulator; }
+void Application::AddSystem(std::unique_ptr<EngineSystem> system) { R().systems.push_back(std::move(system)); }
+
+std::vector<EngineSystem*> Application::Systems()
+{
+    std::vector<EngineSystem*> out;
+    for (auto& s : R().systems)
+        out.push_back(s.get());
+    return out;
+}
+
+void Application::NotifyPause(bool paused)
+{
+    Runtime& r = R();
+    if (r.paused == paused)
+        return;
+    r.paused = paused;
+    for (const Ref<Behaviour>& ref : LiveBehaviours(r))
+        if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled())
+            b->Internal_OnApplicationPause(paused);
+}
+
+void Application::NotifyQuit()
+{
+    Runtime& r = R();
+    if (r.quitting)
+        return;
+    r.quitting = true;
+    for (const Ref<Behaviour>& ref : LiveBehaviours(r))
+        if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled())
+            b->Internal_OnApplicationQuit();
+    Prefs::Save();
+    r.running = false;
+}
+
+void Application::Internal_Register(Behaviour& behaviour)
+{
+    if (!s_runtime || behaviour.m_updateSlot >= 0)
+        return;
+    behaviour.m_updateSlot = static_cast<int32_t>(s_runtime->behaviours.size());
+    s_runtime->behaviours.push_back(&behaviour);
+}
+
+void Application::Internal_Unregister(Behaviour& behaviour)
+{
+    if (!s_runtime || behaviour.m_updateSlot < 0)
+        return;
+    s_runtime->behaviours[static_cast<size_t>(behaviour.m_updateSlot)] = nullptr;
+    behaviour.m_updateSlot = -1;
+    ++s_runtime->holes;
+}
+
+void Application::Internal_QueueStart(Behaviour& behaviour)
+{
+    if (s_runtime)
+        s_runtime->pendingStart.emplace_back(&behaviour);
+}
+} // namespace Engine
+
+namespace Engine::Time
+{
+float DeltaTime() { return Detail::Times().deltaTime; }
+float UnscaledDeltaTime() { return Detail::Times().unscaledDeltaTime; }
+float TimeScale() { return Detail::Times().timeScale; }
+void SetTimeScale(float scale)
+{
+    if (!(scale >= 0.0f))
+        throw std::invalid_argument("Time scale must be zero or positive");
+    Detail::Times().timeScale = scale;
+}
+double Time() { return Detail::Times().time; }
+double UnscaledTime() { return Detail::Times().unscaledTime; }
+double RealtimeSinceStartup() { return Application::IsInitialised() ? Application::GetClock().RealtimeSeconds() : 0.0; }
+double TimeSinceLevelLoad() { return Detail::Times().time - Detail::Times().levelLoadTime; }
+float FixedDeltaTime() { return Detail::Times().fixedDeltaTime; }
+void SetFixedDeltaTime(float seconds)
+{
+    if (!(seconds > 0.0f))
+        throw std::invalid_argument("The fixed step must be positive");
+    Detail::Times().fixedDeltaTime = seconds;
+}
+double FixedTime() { return Detail::Times().fixedTime; }
+bool InFixedTimeStep() { return Detail::Times().inFixedStep; }
+int32_t FrameCount() { return Detail::Times().frameCount; }
+} // namespace Engine::Time

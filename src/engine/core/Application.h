@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace Engine
+{
+class Behaviour;
+class Clock;
+class Platform;
+class InputSimulator;
+
+// An engine service that takes part in the frame loop (physics, animation, UI layout, rendering).
+// Systems run in the order they were added.
+class EngineSystem
+{
+public:
+    virtual ~EngineSystem() = default;
+    virtual void FixedStep(float fixedDeltaTime) {}
+    virtual void Animate(float deltaTime) {}
+    virtual void Layout() {}
+    virtual void Render() {}
+    virtual void EndOfFrame() {}
+};
+
+struct ApplicationConfig
+{
+    std::unique_ptr<Platform> platform; // NullPlatform when empty
+    std::unique_ptr<Clock> clock;       // SystemClock when empty
+    std::filesystem::path dataFolder;   // where Prefs and logs live; must be set
+    std::filesystem::path assetFolder;  // assets/ of the source tree when empty
+    uint32_t randomSeed = 0;            // 0: seeded from the clock
+};
+
+// The running application and its frame loop. One frame is Step():
+//   1 platform events -> input;  2 fixed steps (FixedUpdate, physics, WaitForFixedUpdate);
+//   3 Start;  4 Update;  5 routines waiting a frame or seconds;  6 animation;  7 LateUpdate;
+//   8 UI layout and rendering;  9 routines waiting for the end of the frame;
+//  10 deferred destruction, scene loads, this-frame input flags cleared.
+class Application
+{
+public:
+    static void Initialise(ApplicationConfig config);
+    // Destroys every scene and object and forgets all state; Prefs are saved first.
+    static void Shutdown();
+    static bool IsInitialised();
+
+    static void Step();
+    static void Quit();  // quit notices at the next frame start, then IsRunning() turns false
+    static bool IsRunning();
+    static bool IsQuitting();
+    static bool IsPaused();
+
+    static Platform& GetPlatform();
+    static Clock& GetClock();
+    static const std::filesystem::path& AssetFolder();
+    static const std::filesystem::path& DataFolder();
+    // A scripted finger applied at the start of every frame (tests, autoplay); none to stop.
+    static void SetInputSimulator(InputSimulator* simulator);
+
+    static void AddSystem(std::unique_ptr<EngineSystem> system);
+    template <class T> static T* GetSystem()
+    {
+        for (EngineSystem* s : Systems())
+            if (T* t = dynamic_cast<T*>(s))
+                return t;
+        return nullptr;
+    }
+
+    // The pause and quit notices, as a platform delivers them.
+    static void NotifyPause(bool paused);
+    static void NotifyQuit();
+
+    // Engine internals used by behaviours.
+    static void Internal_Register(Behaviour& behaviour);
+    static void Internal_Unregister(Behaviour& behaviour);
+    static void Internal_QueueStart(Behaviour& behaviour);
+
+private:
+    static std::vector<EngineSystem*> Systems();
+};
+} // namespace Engine

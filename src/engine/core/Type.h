@@ -1,0 +1,124 @@
+#pragma once
+#include "engine/core/Preprocessor.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace Engine
+{
+class Object;
+class FieldLoader;
+class FieldCopier;
+class FieldWriter;
+
+// The argument of a bound method call (a button's on-click entry, an animation event).
+struct MethodArgument
+{
+    enum class Kind { None, Int, Float, String, Bool };
+    Kind kind = Kind::None;
+    int intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+    bool boolValue = false;
+};
+
+// What the engine knows of a reflected class: its full C++ name, its base, how to create it, how to
+// load and copy its designer-set fields and which methods asset files may bind. Filled once by
+// Engine::RegisterType<T>() (engine/core/TypeRegistration.h).
+class TypeInfo
+{
+public:
+    using Factory = Object* (*)();
+    using Invoker = std::function<void(Object&, const MethodArgument&)>;
+
+    TypeInfo(const char* name, const TypeInfo* base) : m_name(name), m_base(base) {}
+    TypeInfo(const TypeInfo&) = delete;
+    TypeInfo& operator=(const TypeInfo&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    const TypeInfo* Base() const { return m_base; }
+    bool IsA(const TypeInfo& other) const;
+    bool IsRegistered() const { return m_registered; }
+
+    // Creates a detached instance; throws InvalidOperationError for abstract or unregistered types.
+    Object* Create() const;
+
+    void LoadFields(Object& target, FieldLoader& loader) const;
+    void CopyFields(const Object& source, Object& target, FieldCopier& copier) const;
+    void WriteFields(const Object& source, FieldWriter& writer) const;
+
+    // A method bound by name, searched up the base chain; none when no class of the chain has it.
+    const Invoker* FindMethod(std::string_view name) const;
+
+    // The registry of every registered type by full name.
+    static const TypeInfo* Find(std::string_view name);
+
+    // Filled by RegisterType<T>().
+    Factory m_factory = nullptr;
+    void (*m_load)(Object&, FieldLoader&) = nullptr;
+    void (*m_copy)(const Object&, Object&, FieldCopier&) = nullptr;
+    void (*m_write)(const Object&, FieldWriter&) = nullptr;
+    std::unordered_map<std::string, Invoker> m_methods;
+    bool m_registered = false;
+    static void AddToRegistry(TypeInfo& info);
+
+private:
+    std::string m_name;
+    const TypeInfo* m_base;
+};
+} // namespace Engine
+
+// Declares a reflected class. Put it first in the class body; name the class with its namespaces
+// (ENGINE_TYPE(PXCore::Bootstrap, PXCore::Utils::BaseBehaviour)) so the registry knows its full name.
+#define ENGINE_TYPE(Class, ...)                                                                              \
+public:                                                                                                      \
+    using ThisType = Class;                                                                                  \
+    using Super = __VA_ARGS__;                                                                               \
+    static ::Engine::TypeInfo& StaticType()                                                                  \
+    {                                                                                                        \
+        static ::Engine::TypeInfo info(#Class, &Super::StaticType());                                        \
+        return info;                                                                                         \
+    }                                                                                                        \
+    const ::Engine::TypeInfo& GetType() const override { return StaticType(); }                             \
+                                                                                                             \
+private:
+
+// A reflected plain record (no Object base): fields only, loaded and copied by value.
+#define ENGINE_RECORD(Class)                                                                                 \
+public:                                                                                                      \
+    using ThisType = Class;                                                                                  \
+                                                                                                             \
+private:
+
+#define ENGINE_FIELD_ENTRY_(field) visitor(#field, field);
+#define ENGINE_CONST_FIELD_ENTRY_(field) visitor(#field, field);
+
+// The fields asset files may set. Put it at the end of the class body (it leaves the access private).
+#define ENGINE_FIELDS(...)                                                                                   \
+public:                                                                                                      \
+    using FieldsDeclaredBy = ThisType;                                                                       \
+    template <class Visitor> void VisitFields(Visitor&& visitor)                                             \
+    {                                                                                                        \
+        ENGINE_PP_FOR_EACH(ENGINE_FIELD_ENTRY_, __VA_ARGS__)                                                 \
+    }                                                                                                        \
+    template <class Visitor> void VisitFields(Visitor&& visitor) const                                       \
+    {                                                                                                        \
+        ENGINE_PP_FOR_EACH(ENGINE_CONST_FIELD_ENTRY_, __VA_ARGS__)                                           \
+    }                                                                                                        \
+                                                                                                             \
+private:
+
+#define ENGINE_METHOD_ENTRY_(method) visitor(#method, &ThisType::method);
+
+// The methods buttons and animation events may call by name. Put it at the end of the class body.
+#define ENGINE_METHODS(...)                                                                                  \
+public:                                                                                                      \
+    using MethodsDeclaredBy = ThisType;                                                                      \
+    template <class Visitor> static void VisitMethods(Visitor&& visitor)                                     \
+    {                                                                                                        \
+        ENGINE_PP_FOR_EACH(ENGINE_METHOD_ENTRY_, __VA_ARGS__)                                                \
+    }                                                                                                        \
+                                                                                                             \
+private:

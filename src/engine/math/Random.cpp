@@ -1,0 +1,10 @@
+#include "engine/math/Random.h"
+
+namespace Engine
+{
+RandomGenerator& Random::Generator()
+{
+    static RandomGenerator generator(0);
+    return generator;
+}
+} // namespace Engine

@@ -1,0 +1,75 @@
+#pragma once
+#include "engine/math/Types.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Engine
+{
+class InputState;
+
+struct DeviceInfo
+{
+    std::string name = "Desktop";
+    std::string model = "Desktop";
+    std::string operatingSystem = "Linux";
+    std::string processorType = "unknown";
+    int32_t processorCount = 1;
+    int32_t systemMemoryMB = 0;
+    std::string uniqueIdentifier = "0";
+};
+
+enum class NetworkReachability
+{
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork,
+};
+
+// What the platform reports from one poll of its events.
+struct PlatformEvents
+{
+    bool quitRequested = false;
+    std::optional<bool> paused; // set when focus was lost (true) or regained (false)
+};
+
+// The one seam to the outside: window, events, screen, device facts. SdlPlatform serves a desktop
+// (and headless pictures); NullPlatform serves tests.
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    // Feeds pointer, touch and text events into the input state and reports lifecycle notices.
+    virtual PlatformEvents PollEvents(InputState& input) = 0;
+    // Called after rendering; a windowed platform swaps its buffers here.
+    virtual void Present() {}
+    virtual bool HasGraphics() const { return false; }
+
+    virtual Vec2 ScreenSize() const = 0;
+    virtual float Dpi() const { return 160.0f; }
+    // The part of the screen clear of notches and rounded corners, in pixels, origin bottom-left.
+    virtual Rect SafeArea() const
+    {
+        const Vec2 size = ScreenSize();
+        return {0.0f, 0.0f, size.x, size.y};
+    }
+    virtual DeviceInfo Device() const { return {}; }
+    virtual NetworkReachability InternetReachability() const
+    {
+        return NetworkReachability::ReachableViaLocalAreaNetwork;
+    }
+    virtual std::string LanguageCode() const { return "en"; }
+    virtual std::string Region() const { return "US"; }
+    virtual bool SupportsVibration() const { return false; }
+    virtual void Vibrate(int32_t milliseconds) {}
+    virtual std::string Clipboard() const { return m_clipboard; }
+    virtual void SetClipboard(std::string text) { m_clipboard = std::move(text); }
+    // Opening a URL needs a browser; platforms without one log the request.
+    virtual void OpenURL(const std::string& url);
+
+private:
+    std::string m_clipboard;
+};
+} // namespace Engine

@@ -1,0 +1,606 @@
+#include "engine/prefs/Prefs.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/DataFolder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fcntl.h>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace Engine
+{
+namespace
+{
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Value = std::variant<int32_t, float, std::string>;
+using Entries = std::map<std::string, Value, std::less<>>;
+
+constexpr int FILE_VERSION = 1;
+constexpr const char* FILE_NAME = "prefs.json";
+constexpr const char* BACKUP_SUFFIX = ".bak";
+constexpr const char* TEMP_SUFFIX = ".tmp";
+
+struct State
+{
+    std::mutex mutex;
+    Entries entries;
+    bool dirty = false;
+    Prefs::CrashPoint crashPoint = Prefs::CrashPoint::None;
+};
+
+State& GetState()
+{
+    static State state;
+    return state;
+}
+
+// Lines are logged after the store's lock is released, so a log listener may use the store.
+using Messages = std::vector<std::pair<LogType, std::string>>;
+
+void Emit(const Messages& messages)
+{
+    for (const auto& [type, text] : messages)
+    {
+        Log::Write(type, text);
+    }
+}
+
+fs::path WithSuffix(const fs::path& path, const std::string& suffix)
+{
+    fs::path result = path;
+    result += suffix;
+    return result;
+}
+
+std::string Quoted(const fs::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+// ---- files ----
+
+std::error_code ReadWholeFile(const fs::path& path, std::string& out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return {errno, std::generic_category()};
+    }
+    out.clear();
+    char buffer[16384];
+    for (;;)
+    {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (got < 0)
+        {
+            const std::error_code error(errno, std::generic_category());
+            ::close(fd);
+            return error;
+        }
+        if (got == 0)
+        {
+            break;
+        }
+        out.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return {};
+}
+
+[[noreturn]] void ThrowErrno(const std::string& what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+// The data is on the disk when this returns, not just in the page cache.
+void WriteFileSynced(const fs::path& path, std::string_view data)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        ThrowErrno("cannot create " + path.filename().string());
+    }
+    size_t written = 0;
+    while (written < data.size())
+    {
+        const ssize_t put = ::write(fd, data.data() + written, data.size() - written);
+        if (put < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (put < 0)
+        {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            ThrowErrno("cannot write " + path.filename().string());
+        }
+        written += static_cast<size_t>(put);
+    }
+    if (::fsync(fd) != 0)
+    {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        ThrowErrno("cannot flush " + path.filename().string());
+    }
+    if (::close(fd) != 0)
+    {
+        ThrowErrno("cannot close " + path.filename().string());
+    }
+}
+
+// Makes a rename in the folder durable. Some file systems refuse fsync on a folder; the rename has
+// still happened then, so that refusal is not a failed save.
+void SyncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// prefs.json -> prefs.json.corrupt-<epoch ms>, never replacing an earlier one.
+fs::path MoveAside(const fs::path& path)
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    const fs::path base = WithSuffix(path, ".corrupt-" + std::to_string(ms));
+    fs::path target = base;
+    for (int n = 1; fs::exists(target); ++n)
+    {
+        target = WithSuffix(base, "-" + std::to_string(n));
+    }
+    fs::rename(path, target);
+    return target;
+}
+
+// The backup names the same bytes as the current file; a hard link costs nothing. File systems
+// without hard links get a copy.
+void KeepBackup(const fs::path& file, const fs::path& backup, const std::string& fileText)
+{
+    std::error_code ignored;
+    fs::remove(backup, ignored);
+    if (::link(file.c_str(), backup.c_str()) != 0)
+    {
+        WriteFileSynced(backup, fileText);
+    }
+}
+
+// ---- the file format ----
+
+enum class Readability
+{
+    Good,
+    Partial, // the outer shape is right but some entries are not
+    Bad,
+};
+
+struct ReadResult
+{
+    bool exists = false;
+    Readability readability = Readability::Bad;
+    std::string problem; // why it is not Good, for the log line
+    std::string text;
+    Entries entries;
+};
+
+bool ReadEntry(const Json& entry, Value& out)
+{
+    if (!entry.is_object() || entry.size() != 1)
+    {
+        return false;
+    }
+    const auto only = entry.begin();
+    const std::string& tag = only.key();
+    const Json& value = only.value();
+    if (tag == "i" && value.is_number_integer())
+    {
+        const int64_t number = value.get<int64_t>();
+        if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max()))
+        {
+            return false;
+        }
+        if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
+        {
+            return false;
+        }
+        out = static_cast<int32_t>(number);
+        return true;
+    }
+    if (tag == "f" && value.is_number())
+    {
+        const float number = static_cast<float>(value.get<double>());
+        if (!std::isfinite(number))
+        {
+            return false;
+        }
+        out = number;
+        return true;
+    }
+    if (tag == "s" && value.is_string())
+    {
+        out = value.get<std::string>();
+        return true;
+    }
+    return false;
+}
+
+ReadResult ReadPrefsFile(const fs::path& path)
+{
+    ReadResult result;
+    std::error_code existsError;
+    result.exists = fs::exists(fs::symlink_status(path, existsError));
+    if (!result.exists)
+    {
+        return result;
+    }
+    if (const std::error_code error = ReadWholeFile(path, result.text))
+    {
+        result.problem = "cannot be read: " + error.message();
+        return result;
+    }
+
+    Json root;
+    try
+    {
+        root = Json::parse(result.text);
+    }
+    catch (const Json::parse_error& e)
+    {
+        result.problem = "does not parse: error at byte " + std::to_string(e.byte);
+        return result;
+    }
+    const auto version = root.is_object() ? root.find("version") : root.end();
+    const auto entries = root.is_object() ? root.find("entries") : root.end();
+    if (!root.is_object() || version == root.end() || !version->is_number_integer() ||
+        version->get<int64_t>() != FILE_VERSION || entries == root.end() || !entries->is_object())
+    {
+        result.problem = "is not a version 1 preference file";
+        return result;
+    }
+
+    int malformed = 0;
+    std::string firstMalformed;
+    for (const auto& [key, entry] : entries->items())
+    {
+        Value value;
+        if (ReadEntry(entry, value))
+        {
+            result.entries.emplace(key, std::move(value));
+        }
+        else if (malformed++ == 0)
+        {
+            firstMalformed = key;
+        }
+    }
+    if (malformed > 0)
+    {
+        result.readability = Readability::Partial;
+        result.problem = "has " + std::to_string(malformed) + " malformed entr" + (malformed == 1 ? "y" : "ies") +
+                         " (first \"" + firstMalformed + "\")";
+        return result;
+    }
+    result.readability = Readability::Good;
+    return result;
+}
+
+// The float as the double with the same shortest decimal form, so the file says 0.1 rather than
+// 0.100000001490116; reading it back and narrowing gives exactly the same float.
+double FloatForJson(float value)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double shortest = 0.0;
+    std::from_chars(buffer, written.ptr, shortest);
+    return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
+}
+
+std::string Serialize(const Entries& entries, Messages& messages)
+{
+    Json items = Json::object();
+    for (const auto& [key, value] : entries)
+    {
+        if (const int32_t* number = std::get_if<int32_t>(&value))
+        {
+            items[key] = {{"i", *number}};
+        }
+        else if (const float* real = std::get_if<float>(&value))
+        {
+            if (!std::isfinite(*real))
+            {
+                // JSON has no NaN or infinity; writing null would make the whole file unreadable.
+                messages.emplace_back(LogType::Warning,
+                                      "Prefs: \"" + key + "\" holds a non-finite float; it is not saved");
+                continue;
+            }
+            items[key] = {{"f", FloatForJson(*real)}};
+        }
+        else
+        {
+            items[key] = {{"s", std::get<std::string>(value)}};
+        }
+    }
+    const Json root = {{"version", FILE_VERSION}, {"entries", std::move(items)}};
+    // Invalid UTF-8 in a key or text is replaced rather than failing the whole save.
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+// Moves an unreadable file out of the way for inspection; describes the outcome for the log line.
+std::string SetAside(const fs::path& path)
+{
+    try
+    {
+        return "kept aside as " + Quoted(MoveAside(path).filename());
+    }
+    catch (const std::exception& e)
+    {
+        return std::string("could not be moved aside (") + e.what() + ") and is left untouched";
+    }
+}
+
+std::string EntryCount(size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " readable entry" : " readable entries");
+}
+} // namespace
+
+int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    const auto found = state.entries.find(key);
+    if (found == state.entries.end())
+    {
+        return defaultValue;
+    }
+    const int32_t* value = std::get_if<int32_t>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    const auto found = state.entries.find(key);
+    if (found == state.entries.end())
+    {
+        return defaultValue;
+    }
+    const float* value = std::get_if<float>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    const auto found = state.entries.find(key);
+    if (found == state.entries.end())
+    {
+        return std::string(defaultValue);
+    }
+    const std::string* value = std::get_if<std::string>(&found->second);
+    return value ? *value : std::string(defaultValue);
+}
+
+void Prefs::SetInt(std::string_view key, int32_t value)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.entries.insert_or_assign(std::string(key), value);
+    state.dirty = true;
+}
+
+void Prefs::SetFloat(std::string_view key, float value)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.entries.insert_or_assign(std::string(key), value);
+    state.dirty = true;
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.entries.insert_or_assign(std::string(key), std::string(value));
+    state.dirty = true;
+}
+
+bool Prefs::HasKey(std::string_view key)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    return state.entries.find(key) != state.entries.end();
+}
+
+void Prefs::DeleteKey(std::string_view key)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    const auto found = state.entries.find(key);
+    if (found != state.entries.end())
+    {
+        state.entries.erase(found);
+        state.dirty = true;
+    }
+}
+
+void Prefs::DeleteAll()
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.entries.clear();
+    state.dirty = true;
+}
+
+std::filesystem::path Prefs::FilePath()
+{
+    return DataFolder::Get() / FILE_NAME;
+}
+
+// Order of a save: the new file under a temporary name (synced), the current file becomes the
+// backup, the temporary file is renamed over the current one, the folder is synced. A crash at any
+// point leaves prefs.json as either the old or the new complete file.
+bool Prefs::Save()
+{
+    State& state = GetState();
+    Messages messages;
+    bool saved = false;
+    {
+        std::lock_guard lock(state.mutex);
+        if (!state.dirty)
+        {
+            return true;
+        }
+        const fs::path file = FilePath();
+        const fs::path temp = WithSuffix(file, TEMP_SUFFIX);
+        try
+        {
+            fs::create_directories(file.parent_path());
+            WriteFileSynced(temp, Serialize(state.entries, messages));
+            if (state.crashPoint == CrashPoint::AfterTempWritten)
+            {
+                return false;
+            }
+
+            const ReadResult current = ReadPrefsFile(file);
+            if (current.exists && current.readability == Readability::Good)
+            {
+                KeepBackup(file, WithSuffix(file, BACKUP_SUFFIX), current.text);
+            }
+            else if (current.exists)
+            {
+                // Damaged since it was loaded: keep it for inspection and leave the good backup alone.
+                const fs::path aside = MoveAside(file);
+                messages.emplace_back(LogType::Error, "Prefs: " + Quoted(file) + " " + current.problem +
+                                                          "; kept aside as " + Quoted(aside.filename()) +
+                                                          " and replaced by the values in memory");
+            }
+            if (state.crashPoint == CrashPoint::AfterBackupKept)
+            {
+                return false;
+            }
+
+            fs::rename(temp, file);
+            SyncFolder(file.parent_path());
+            state.dirty = false;
+            saved = true;
+        }
+        catch (const std::exception& e)
+        {
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            messages.emplace_back(LogType::Error, "Prefs: could not save " + Quoted(file) + " (" + e.what() +
+                                                      "); the values stay in memory and the previous file is kept");
+        }
+    }
+    Emit(messages);
+    return saved;
+}
+
+void Prefs::Load()
+{
+    State& state = GetState();
+    Messages messages;
+    {
+        std::lock_guard lock(state.mutex);
+        const fs::path file = FilePath();
+        const fs::path backup = WithSuffix(file, BACKUP_SUFFIX);
+        const fs::path temp = WithSuffix(file, TEMP_SUFFIX);
+        state.entries.clear();
+        state.dirty = false;
+
+        // A save interrupted before its rename: prefs.json is still the truth.
+        std::error_code tempError;
+        if (fs::remove(temp, tempError))
+        {
+            messages.emplace_back(LogType::Warning, "Prefs: discarded an unfinished save " + Quoted(temp) +
+                                                        "; the last complete file is used");
+        }
+
+        ReadResult primary = ReadPrefsFile(file);
+        if (primary.exists && primary.readability == Readability::Good)
+        {
+            state.entries = std::move(primary.entries);
+        }
+        else
+        {
+            ReadResult fallback = ReadPrefsFile(backup);
+            if (primary.exists || fallback.exists)
+            {
+                // One line: what is wrong with which file, and what the game starts from.
+                std::string line = "Prefs: " + Quoted(file);
+                line += primary.exists ? " " + primary.problem + "; " + SetAside(file) : " is missing";
+                LogType type = LogType::Error;
+                if (fallback.exists && fallback.readability == Readability::Good)
+                {
+                    line += "; using the backup " + Quoted(backup.filename());
+                    state.entries = std::move(fallback.entries);
+                    type = primary.exists ? LogType::Error : LogType::Warning;
+                }
+                else
+                {
+                    line += fallback.exists ? "; the backup " + Quoted(backup.filename()) + " " + fallback.problem +
+                                                  " too; " + SetAside(backup)
+                                            : "; no backup";
+                    // Salvage what parsed, the newer file first.
+                    ReadResult* salvage = primary.readability == Readability::Partial    ? &primary
+                                          : fallback.readability == Readability::Partial ? &fallback
+                                                                                         : nullptr;
+                    if (salvage)
+                    {
+                        line += "; starting from the " + EntryCount(salvage->entries.size()) + " of " +
+                                Quoted((salvage == &primary ? file : backup).filename());
+                        state.entries = std::move(salvage->entries);
+                    }
+                    else
+                    {
+                        line += "; starting with empty preferences";
+                    }
+                }
+                // The next save writes a good prefs.json even if nothing changes.
+                state.dirty = true;
+                messages.emplace_back(type, line);
+            }
+            // Neither file exists: a first start, nothing to say.
+        }
+    }
+    Emit(messages);
+}
+
+void Prefs::Reset()
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.entries.clear();
+    state.dirty = false;
+}
+
+void Prefs::SimulateCrashForTesting(CrashPoint point)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.crashPoint = point;
+}
+} // namespace Engine

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine
+{
+// The key-value preference store. Values live in memory; Save() writes them to prefs.json in the
+// data folder (crash-safely, keeping the previous good file as prefs.json.bak) and Load() reads
+// them back at start. Each key holds one typed value: reading it as another type gives the default.
+class Prefs
+{
+public:
+    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetInt(std::string_view key, int32_t value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Writes the store when it changed since the last Load or Save. Returns false (after logging
+    // one line) when the file could not be written; the values stay in memory and the old file
+    // stays the truth.
+    static bool Save();
+    // Replaces the values in memory with the file's. An unreadable file is moved aside as
+    // prefs.json.corrupt-<epoch ms> and never overwritten; the backup is tried next.
+    static void Load();
+    // Forgets the values in memory without touching the disk (tests, engine shutdown).
+    static void Reset();
+
+    static std::filesystem::path FilePath();
+
+    // Test seam: Save stops at the given point as if the process died there, and returns false.
+    enum class CrashPoint
+    {
+        None,
+        AfterTempWritten,   // the new file is complete under its temporary name
+        AfterBackupKept,    // prefs.json.bak now names the previous file, not yet replaced
+    };
+    static void SimulateCrashForTesting(CrashPoint point);
+};
+} // namespace Engine

@@ -1,0 +1,5 @@
+#include "game/GameTypes.h"
+
+#include "core/PellixTypes.h"
+
+void RegisterGameTypes() { PXCore::RegisterPellixTypes(); }

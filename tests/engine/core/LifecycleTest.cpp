@@ -1,0 +1,218 @@
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/NullPlatform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/World.h"
+#include "engine/time/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> g_calls;
+
+// Records every hook it receives as "name.Hook".
+class Recorder : public Engine::Behaviour
+{
+public:
+    void Awake() override { Record("Awake"); }
+    void OnEnable() override { Record("OnEnable"); }
+    void Start() override { Record("Start"); }
+    void FixedUpdate() override { Record("FixedUpdate"); }
+    void Update() override { Record("Update"); }
+    void LateUpdate() override { Record("LateUpdate"); }
+    void OnDisable() override { Record("OnDisable"); }
+    void OnDestroy() override { Record("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Record(paused ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { Record("Quit"); }
+
+private:
+    void Record(const char* hook) { g_calls.push_back(GameObject().Name() + "." + hook); }
+};
+
+// Spawns a Recorder on a new object from its Update, once.
+class Spawner : public Engine::Behaviour
+{
+public:
+    void Update() override
+    {
+        if (!m_spawned)
+            Engine::GameObject::Create("spawned").AddComponent<Recorder>();
+        m_spawned = true;
+    }
+
+private:
+    bool m_spawned = false;
+};
+
+std::vector<std::string> Take()
+{
+    std::vector<std::string> out;
+    out.swap(g_calls);
+    return out;
+}
+
+using Calls = std::vector<std::string>;
+} // namespace
+
+TEST(Lifecycle, StartPrecedesFirstUpdateAndFixedUpdateWaitsForStart)
+{
+    Engine::Testing::World world(0.02);
+    g_calls.clear();
+    Engine::GameObject::Create("a").AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"})); // synchronous on adding
+    world.Step();
+    // The fixed step comes before Start in the frame, so a fresh behaviour's first FixedUpdate is
+    // in the next frame.
+    EXPECT_EQ(Take(), (Calls{"a.Start", "a.Update", "a.LateUpdate"}));
+    world.Step();
+    EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, BehaviourCreatedDuringUpdateStartsNextFrame)
+{
+    Engine::Testing::World world(0.01); // shorter than the fixed step: no FixedUpdate noise
+    g_calls.clear();
+    Engine::GameObject::Create("spawner").AddComponent<Spawner>();
+    world.Step();
+    EXPECT_EQ(Take(), (Calls{"spawned.Awake", "spawned.OnEnable"}));
+    world.Step();
+    EXPECT_EQ(Take(), (Calls{"spawned.Start", "spawned.Update", "spawned.LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveObjectAwakesOnFirstActivationInListOrder)
+{
+    Engine::Testing::World world(0.01);
+    g_calls.clear();
+    auto& parent = Engine::GameObject::Create("parent");
+    parent.SetActive(false);
+    auto& first = Engine::GameObject::Create("first", &parent.Transform());
+    first.AddComponent<Recorder>();
+    auto& second = Engine::GameObject::Create("second", &parent.Transform());
+    second.AddComponent<Recorder>();
+    auto& disabled = Engine::GameObject::Create("disabled", &parent.Transform());
+    disabled.AddComponent<Recorder>().SetEnabled(false);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(first.ActiveInHierarchy());
+
+    parent.SetActive(true);
+    // A disabled behaviour still awakes when its object first becomes active, but is not enabled.
+    EXPECT_EQ(Take(), (Calls{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable", "disabled.Awake"}));
+
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"first.OnDisable", "second.OnDisable", "first.OnEnable", "second.OnEnable"}));
+}
+
+TEST(Lifecycle, DestroyWaitsForTheEndOfTheFrameAndRefReadsNone)
+{
+    Engine::Testing::World world(0.01);
+    g_calls.clear();
+    auto& object = Engine::GameObject::Create("a");
+    auto& child = Engine::GameObject::Create("child", &object.Transform());
+    Engine::Ref<Recorder> recorder = &child.AddComponent<Recorder>();
+    Engine::Ref<Engine::GameObject> ref = &object;
+    world.Step();
+    Take();
+
+    Engine::Object::Destroy(ref);
+    EXPECT_TRUE(ref);             // still there until the frame ends
+    EXPECT_FALSE(ref->IsAlive()); // but marked
+    world.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(recorder); // children go with their parent
+    // It still ran this frame's hooks; the destroy hooks come at the frame's end.
+    EXPECT_EQ(Take(), (Calls{"child.FixedUpdate", "child.Update", "child.LateUpdate", "child.OnDisable",
+                             "child.OnDestroy"}));
+    EXPECT_THROW(recorder->Enabled(), Engine::NullReferenceError);
+
+    // A new object may reuse the slot; the old Ref still reads as none.
+    Engine::Ref<Engine::GameObject> fresh = &Engine::GameObject::Create("fresh");
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(fresh);
+}
+
+TEST(Lifecycle, DelayedDestroyWaitsForScaledTime)
+{
+    Engine::Testing::World world(0.1);
+    Engine::Ref<Engine::GameObject> ref = &Engine::GameObject::Create("a");
+    Engine::Object::Destroy(ref, 0.25f);
+    world.Step(2); // 0.2 s
+    EXPECT_TRUE(ref);
+    world.Step(); // 0.3 s
+    EXPECT_FALSE(ref);
+
+    Engine::Ref<Engine::GameObject> frozen = &Engine::GameObject::Create("b");
+    Engine::Object::Destroy(frozen, 0.05f);
+    Engine::Time::SetTimeScale(0.0f);
+    world.Step(5);
+    EXPECT_TRUE(frozen);
+    Engine::Time::SetTimeScale(1.0f);
+    world.Step();
+    EXPECT_FALSE(frozen);
+}
+
+TEST(Lifecycle, DestroyedComponentLeavesItsObject)
+{
+    Engine::Testing::World world(0.01);
+    g_calls.clear();
+    auto& object = Engine::GameObject::Create("a");
+    Recorder& recorder = object.AddComponent<Recorder>();
+    Take();
+    Engine::Object::Destroy(recorder);
+    world.Step();
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    const Calls calls = Take();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "a.OnDisable");
+    EXPECT_EQ(calls.back(), "a.OnDestroy");
+}
+
+TEST(Lifecycle, PauseAndQuitReachLiveBehaviours)
+{
+    Engine::Testing::World world(0.01);
+    g_calls.clear();
+    Engine::GameObject::Create("a").AddComponent<Recorder>();
+    world.Step();
+    Take();
+    world.Platform().SetPaused(true);
+    world.Step();
+    world.Platform().SetPaused(false);
+    world.Platform().RequestQuit();
+    world.Step();
+    const Calls calls = Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.Pause"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.Resume"), 1);
+    EXPECT_EQ(calls.back(), "a.Quit");
+    EXPECT_TRUE(Engine::Application::IsQuitting());
+    EXPECT_FALSE(Engine::Application::IsRunning());
+}
+
+TEST(Lifecycle, DontDestroyOnLoadMovesTheRootToThePersistentScene)
+{
+    Engine::Testing::World world;
+    auto& root = Engine::GameObject::Create("root");
+    auto& child = Engine::GameObject::Create("child", &root.Transform());
+    Engine::Object::DontDestroyOnLoad(&child);
+    EXPECT_EQ(root.GetScene(), &Engine::SceneManager::PersistentScene());
+    EXPECT_EQ(child.GetScene(), &Engine::SceneManager::PersistentScene());
+    EXPECT_TRUE(Engine::Object::FindObjectOfType<Engine::GameObject>()); // persistent objects are found
+}
+
+TEST(Lifecycle, FindObjectOfTypeSkipsInactiveObjects)
+{
+    Engine::Testing::World world;
+    auto& hidden = Engine::GameObject::Create("hidden");
+    hidden.AddComponent<Recorder>();
+    hidden.SetActive(false);
+    EXPECT_FALSE(Engine::Object::FindObjectOfType<Recorder>());
+    auto& shown = Engine::GameObject::Create("shown");
+    Recorder& found = shown.AddComponent<Recorder>();
+    EXPECT_EQ(Engine::Object::FindObjectOfType<Recorder>().Get(), &found);
+}
