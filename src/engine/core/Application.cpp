@@ -15,7 +15,9 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <stdexcept>
 
 namespace Engine
@@ -39,8 +41,11 @@ struct Runtime
     std::unique_ptr<Clock> clock;
     std::filesystem::path assetFolder;
     std::filesystem::path dataFolder;
-    std::vector<Behaviour*> behaviours; // enable order; holes are null until the end of the frame
+    // Live behaviours by the hook they override, in enable order (FixedUpdate, Update, LateUpdate);
+    // holes are null until the end of the frame.
+    std::vector<Behaviour*> loops[3];
     size_t holes = 0;
+    std::vector<Behaviour*> live; // every live behaviour, for the pause and quit notices
     std::vector<Ref<Behaviour>> pendingStart;
     std::vector<Ref<Behaviour>> startScratch;
     std::vector<std::unique_ptr<EngineSystem>> systems;
@@ -61,26 +66,30 @@ Runtime& R()
     return *s_runtime;
 }
 
-// Calls a hook on every behaviour that is live and started; a hook that throws is logged and the
-// loop goes on with the next behaviour.
-template <class Hook> void ForEachStarted(Runtime& r, Hook hook)
+// Calls a hook on every behaviour of the list (live and started); a hook that throws is logged and
+// the loop goes on with the next behaviour.
+enum Loop
+{
+    FIXED_LOOP = 0,
+    UPDATE_LOOP = 1,
+    LATE_LOOP = 2,
+};
+
+template <class Hook> void ForEachStarted(std::vector<Behaviour*>& list, Hook hook)
 {
     size_t i = 0;
-    const size_t count = r.behaviours.size(); // behaviours enabled during the loop wait for their Start
+    const size_t count = list.size(); // behaviours enabled during the loop wait for their Start
     while (i < count)
     {
         try
         {
             for (; i < count; ++i)
-            {
-                Behaviour* b = r.behaviours[i];
-                if (b && b->Internal_Started())
+                if (Behaviour* b = list[i])
                     hook(*b);
-            }
         }
         catch (const std::exception& e)
         {
-            Behaviour* b = r.behaviours[i];
+            Behaviour* b = list[i];
             Log::Error(std::string(b ? b->GetType().Name() : "A behaviour") + " failed: " + e.what());
             ++i;
         }
@@ -90,11 +99,27 @@ template <class Hook> void ForEachStarted(Runtime& r, Hook hook)
 std::vector<Ref<Behaviour>> LiveBehaviours(Runtime& r)
 {
     std::vector<Ref<Behaviour>> out;
-    out.reserve(r.behaviours.size());
-    for (Behaviour* b : r.behaviours)
+    out.reserve(r.live.size());
+    for (Behaviour* b : r.live)
         if (b)
             out.emplace_back(b);
     return out;
+}
+
+// A started, live behaviour joins the lists of the hooks its type overrides.
+void JoinLoops(Runtime& r, Behaviour& behaviour)
+{
+    if (behaviour.m_inLoops)
+        return;
+    behaviour.m_inLoops = true;
+    const uint32_t mask = behaviour.GetType().HookMaskFor(typeid(behaviour));
+    const uint32_t bits[3] = {TypeInfo::HOOK_FIXED_UPDATE, TypeInfo::HOOK_UPDATE, TypeInfo::HOOK_LATE_UPDATE};
+    for (int loop = 0; loop < 3; ++loop)
+        if (mask & bits[loop])
+        {
+            behaviour.m_loopSlots[loop] = static_cast<int32_t>(r.loops[loop].size());
+            r.loops[loop].push_back(&behaviour);
+        }
 }
 
 void RunStarts(Runtime& r)
@@ -116,6 +141,8 @@ void RunStarts(Runtime& r)
             {
                 Log::Error(b->GetType().Name() + ".Start on \"" + b->GameObject().Name() + "\" failed: " + e.what());
             }
+            if (b->IsActiveAndEnabled())
+                JoinLoops(r, *b);
         }
         r.startScratch.clear();
     }
@@ -132,7 +159,7 @@ void RunFixedSteps(Runtime& r)
     {
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
-        ForEachStarted(r, [](Behaviour& b) { b.Internal_FixedUpdate(); });
+        ForEachStarted(r.loops[FIXED_LOOP], [](Behaviour& b) { b.Internal_FixedUpdate(); });
         for (auto& system : r.systems)
             system->FixedStep(t.fixedDeltaTime);
         Detail::RoutineScheduler::ResumeFixedUpdate();
@@ -172,14 +199,19 @@ void CompactBehaviours(Runtime& r)
 {
     if (r.holes == 0)
         return;
-    size_t out = 0;
-    for (Behaviour* b : r.behaviours)
-        if (b)
-        {
-            b->m_updateSlot = static_cast<int32_t>(out);
-            r.behaviours[out++] = b;
-        }
-    r.behaviours.resize(out);
+    for (int loop = 0; loop < 3; ++loop)
+    {
+        auto& list = r.loops[loop];
+        size_t out = 0;
+        for (Behaviour* b : list)
+            if (b)
+            {
+                b->m_loopSlots[loop] = static_cast<int32_t>(out);
+                list[out++] = b;
+            }
+        list.resize(out);
+    }
+    std::erase(r.live, nullptr);
     r.holes = 0;
 }
 } // namespace
@@ -194,7 +226,8 @@ void Application::Initialise(ApplicationConfig config)
     r.clock = config.clock ? std::move(config.clock) : std::make_unique<SystemClock>();
     r.assetFolder = config.assetFolder.empty() ? std::filesystem::path(STUMPCUT_ASSET_DIR) : config.assetFolder;
     r.dataFolder = config.dataFolder;
-    r.behaviours.reserve(1024);
+    for (auto& list : r.loops)
+        list.reserve(1024);
     Detail::Times() = {};
     Input::State().Reset();
     Random::InitState(config.randomSeed != 0 ? static_cast<int32_t>(config.randomSeed)
@@ -238,6 +271,7 @@ void Application::Step()
     t.deltaTime = static_cast<float>(delta * t.timeScale);
     t.unscaledTime += delta;
     t.time += t.deltaTime;
+    Detail::RoutineScheduler::BeginFrame(t.frameCount);
 
     // 1. platform events -> input; lifecycle notices
     InputState& input = Input::State();
@@ -255,11 +289,11 @@ void Application::Step()
 
     RunFixedSteps(r);                                                   // 2
     RunStarts(r);                                                       // 3
-    ForEachStarted(r, [](Behaviour& b) { b.Internal_Update(); });      // 4
+    ForEachStarted(r.loops[UPDATE_LOOP], [](Behaviour& b) { b.Internal_Update(); }); // 4
     Detail::RoutineScheduler::ResumeFrameWaiters();                     // 5
     for (auto& system : r.systems)                                      // 6
         system->Animate(t.deltaTime);
-    ForEachStarted(r, [](Behaviour& b) { b.Internal_LateUpdate(); });  // 7
+    ForEachStarted(r.loops[LATE_LOOP], [](Behaviour& b) { b.Internal_LateUpdate(); }); // 7
     for (auto& system : r.systems)                                      // 8
         system->Layout();
     for (auto& system : r.systems)
@@ -319,19 +353,34 @@ void Application::NotifyQuit()
 
 void Application::Internal_Register(Behaviour& behaviour)
 {
-    if (!s_runtime || behaviour.m_updateSlot >= 0)
+    if (!s_runtime || behaviour.m_registered)
         return;
-    behaviour.m_updateSlot = static_cast<int32_t>(s_runtime->behaviours.size());
-    s_runtime->behaviours.push_back(&behaviour);
+    Runtime& r = *s_runtime;
+    behaviour.m_registered = true;
+    r.live.push_back(&behaviour);
+    // A behaviour that has not started joins the hook lists when it starts.
+    if (behaviour.Internal_Started())
+        JoinLoops(r, behaviour);
 }
 
 void Application::Internal_Unregister(Behaviour& behaviour)
 {
-    if (!s_runtime || behaviour.m_updateSlot < 0)
+    if (!s_runtime || !behaviour.m_registered)
         return;
-    s_runtime->behaviours[static_cast<size_t>(behaviour.m_updateSlot)] = nullptr;
-    behaviour.m_updateSlot = -1;
-    ++s_runtime->holes;
+    Runtime& r = *s_runtime;
+    behaviour.m_registered = false;
+    behaviour.m_inLoops = false;
+    for (int loop = 0; loop < 3; ++loop)
+        if (behaviour.m_loopSlots[loop] >= 0)
+        {
+            r.loops[loop][static_cast<size_t>(behaviour.m_loopSlots[loop])] = nullptr;
+            behaviour.m_loopSlots[loop] = -1;
+        }
+    // The live list is short-lived bookkeeping for notices; a linear search keeps it simple.
+    auto it = std::find(r.live.begin(), r.live.end(), &behaviour);
+    if (it != r.live.end())
+        *it = nullptr;
+    ++r.holes;
 }
 
 void Application::Internal_QueueStart(Behaviour& behaviour)

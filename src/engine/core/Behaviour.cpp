@@ -10,7 +10,7 @@ namespace Engine
 Behaviour::~Behaviour()
 {
     // Reached without the hooks at shutdown or when a prototype is dropped: leave no trace behind.
-    if (m_updateSlot >= 0)
+    if (m_registered)
         Application::Internal_Unregister(*this);
     if (!m_routines.empty())
         Detail::RoutineScheduler::StopAllOf(*this);

@@ -54,7 +54,9 @@ public:
     void Internal_Destroying();
     bool Internal_Awoken() const { return m_awoken; }
     bool Internal_Started() const { return m_started; }
-    int32_t m_updateSlot = -1;                // index in the frame loop's behaviour list
+    int32_t m_loopSlots[3] = {-1, -1, -1};    // indices in the frame loop's FixedUpdate/Update/LateUpdate lists
+    bool m_registered = false;
+    bool m_inLoops = false;
     std::vector<uint32_t> m_routines;         // routine slots owned by this behaviour
 
 protected:

@@ -320,8 +320,9 @@ std::string GeneralFormat(const FormatArg& arg, int precision, char letter, cons
         const int least = isFloat ? FLOAT_GENERAL_DIGITS : DOUBLE_GENERAL_DIGITS;
         return General(d, std::max(static_cast<int>(d.digits.size()), least), letter, culture);
     }
-    const int sourceDigits = isFloat ? (precision <= 9 ? 0 : precision)
-                                     : (precision <= DOUBLE_DISPLAY_DIGITS ? DOUBLE_DISPLAY_DIGITS : precision);
+    const int sourceDigits = isFloat
+                                 ? (precision <= 9 ? 0 : precision)
+                                 : (precision <= DOUBLE_DISPLAY_DIGITS ? DOUBLE_DISPLAY_DIGITS : precision);
     Decimal d = FromReal(arg.Real(), isFloat, sourceDigits);
     RoundAt(d, precision);
     return General(d, precision, letter, culture);
@@ -337,8 +338,9 @@ void RequireInteger(const FormatArg& arg, std::string_view pattern)
 
 std::string Hexadecimal(const FormatArg& arg, int minDigits, bool upper)
 {
-    uint64_t bits = arg.Unsigned();
-    if (arg.GetKind() == FormatArg::Kind::Signed && arg.BitWidth() < 64)
+    const bool isSigned = arg.GetKind() == FormatArg::Kind::Signed;
+    uint64_t bits = isSigned ? static_cast<uint64_t>(arg.Signed()) : arg.Unsigned();
+    if (isSigned && arg.BitWidth() < 64)
     {
         // A negative value shows its two's complement at its own width: -1 as int32 is FFFFFFFF.
         bits &= (uint64_t(1) << arg.BitWidth()) - 1;
@@ -398,7 +400,7 @@ constexpr std::string_view PER_MILLE = "\xE2\x80\xB0";
 
 // Walks one section's characters: placeholders, separators and literals, with quotes ('...', "...")
 // and backslash escapes resolved. visit(kind, text) gets kind '#'/'0'/'.'/','/'%'/'m' (per mille),
-// 'E' (an exponent spec: text is the letter and sign), 'z' (exponent zero count in text.size()),
+// 'E' (an exponent marker: text is the letter and sign), 'z' (exponent zero count in text.size()),
 // or 'L' (literal text).
 template <class Visit> void Scan(std::string_view section, Visit&& visit)
 {
@@ -520,58 +522,60 @@ Layout Analyze(std::string_view section)
     Layout layout;
     int thousandPos = -1;
     int thousandCount = 0;
-    Scan(section, [&](char kind, std::string_view text) {
-        switch (kind)
-        {
-        case '0':
-            layout.firstZero = std::min(layout.firstZero, layout.digitCount);
-            ++layout.digitCount;
-            layout.lastZero = layout.digitCount;
-            break;
-        case '#':
-            ++layout.digitCount;
-            break;
-        case '.':
-            if (layout.decimalPos < 0)
-            {
-                layout.decimalPos = layout.digitCount;
-            }
-            break;
-        case ',':
-            // Between integer placeholders a comma groups; right before the decimal point (or
-            // the end) each one divides by a thousand.
-            if (layout.digitCount > 0 && layout.decimalPos < 0)
-            {
-                if (thousandPos >= 0)
-                {
-                    if (thousandPos == layout.digitCount)
-                    {
-                        ++thousandCount;
-                        break;
-                    }
-                    layout.grouping = true;
-                }
-                thousandPos = layout.digitCount;
-                thousandCount = 1;
-            }
-            break;
-        case '%':
-            layout.scaling += 2;
-            break;
-        case 'm':
-            layout.scaling += 3;
-            break;
-        case 'E':
-            layout.scientific = true;
-            layout.exponentSign = text.size() > 1 && text[1] == '+';
-            break;
-        case 'z':
-            layout.exponentDigits = static_cast<int>(text.size());
-            break;
-        default:
-            break;
-        }
-    });
+    Scan(section,
+         [&](char kind, std::string_view text)
+         {
+             switch (kind)
+             {
+             case '0':
+                 layout.firstZero = std::min(layout.firstZero, layout.digitCount);
+                 ++layout.digitCount;
+                 layout.lastZero = layout.digitCount;
+                 break;
+             case '#':
+                 ++layout.digitCount;
+                 break;
+             case '.':
+                 if (layout.decimalPos < 0)
+                 {
+                     layout.decimalPos = layout.digitCount;
+                 }
+                 break;
+             case ',':
+                 // Between integer placeholders a comma groups; right before the decimal point (or
+                 // the end) each one divides by a thousand.
+                 if (layout.digitCount > 0 && layout.decimalPos < 0)
+                 {
+                     if (thousandPos >= 0)
+                     {
+                         if (thousandPos == layout.digitCount)
+                         {
+                             ++thousandCount;
+                             break;
+                         }
+                         layout.grouping = true;
+                     }
+                     thousandPos = layout.digitCount;
+                     thousandCount = 1;
+                 }
+                 break;
+             case '%':
+                 layout.scaling += 2;
+                 break;
+             case 'm':
+                 layout.scaling += 3;
+                 break;
+             case 'E':
+                 layout.scientific = true;
+                 layout.exponentSign = text.size() > 1 && text[1] == '+';
+                 break;
+             case 'z':
+                 layout.exponentDigits = static_cast<int>(text.size());
+                 break;
+             default:
+                 break;
+             }
+         });
     if (layout.decimalPos < 0)
     {
         layout.decimalPos = layout.digitCount;
@@ -642,7 +646,8 @@ std::string Emit(std::string_view section, const Layout& layout, const Decimal& 
     int placeholder = 0;
     bool leadingDone = false; // integer digits beyond the placeholders go before the first one
     bool decimalDone = false;
-    auto leading = [&] {
+    auto leading = [&]
+    {
         if (!leadingDone)
         {
             leadingDone = true;
@@ -652,56 +657,58 @@ std::string Emit(std::string_view section, const Layout& layout, const Decimal& 
             }
         }
     };
-    Scan(section, [&](char kind, std::string_view text) {
-        switch (kind)
-        {
-        case '#':
-        case '0':
-            leading();
-            if (placeholder < integerPlaces)
-            {
-                const int position = integerPlaces - placeholder;
-                if (position <= integerCount)
-                {
-                    digitAt(position);
-                }
-            }
-            else if (const int k = placeholder - integerPlaces; k < static_cast<int>(fraction.size()))
-            {
-                out += fraction[static_cast<size_t>(k)];
-            }
-            ++placeholder;
-            break;
-        case '.':
-            leading();
-            if (!decimalDone)
-            {
-                decimalDone = true;
-                if (!fraction.empty())
-                {
-                    out += culture.decimalSeparator;
-                }
-            }
-            break;
-        case ',':
-            break;
-        case '%':
-            out += '%';
-            break;
-        case 'm':
-            out += PER_MILLE;
-            break;
-        case 'E':
-            out += text[0];
-            break;
-        case 'z':
-            out += ExponentText(exponent, layout.exponentSign, layout.exponentDigits);
-            break;
-        default:
-            out += text;
-            break;
-        }
-    });
+    Scan(section,
+         [&](char kind, std::string_view text)
+         {
+             switch (kind)
+             {
+             case '#':
+             case '0':
+                 leading();
+                 if (placeholder < integerPlaces)
+                 {
+                     const int position = integerPlaces - placeholder;
+                     if (position <= integerCount)
+                     {
+                         digitAt(position);
+                     }
+                 }
+                 else if (const int k = placeholder - integerPlaces; k < static_cast<int>(fraction.size()))
+                 {
+                     out += fraction[static_cast<size_t>(k)];
+                 }
+                 ++placeholder;
+                 break;
+             case '.':
+                 leading();
+                 if (!decimalDone)
+                 {
+                     decimalDone = true;
+                     if (!fraction.empty())
+                     {
+                         out += culture.decimalSeparator;
+                     }
+                 }
+                 break;
+             case ',':
+                 break;
+             case '%':
+                 out += '%';
+                 break;
+             case 'm':
+                 out += PER_MILLE;
+                 break;
+             case 'E':
+                 out += text[0];
+                 break;
+             case 'z':
+                 out += ExponentText(exponent, layout.exponentSign, layout.exponentDigits);
+                 break;
+             default:
+                 out += text;
+                 break;
+             }
+         });
     return out;
 }
 
@@ -710,7 +717,8 @@ std::string Custom(const FormatArg& arg, std::string_view pattern, const Culture
     const std::vector<std::string_view> sections = SplitSections(pattern);
     // Section to use for positive (0), negative (1) or zero (2) values; an empty or absent one
     // falls back to the first, which is also the only one that writes a minus sign.
-    auto pick = [&](int which) {
+    auto pick = [&](int which)
+    {
         return which < static_cast<int>(sections.size()) && !sections[static_cast<size_t>(which)].empty()
                    ? which
                    : 0;
@@ -752,8 +760,8 @@ size_t CodePoints(std::string_view text)
 
 std::string Describe(std::string_view problem, size_t position, std::string_view format)
 {
-    return std::string(problem) + " at position " + std::to_string(position) + " in \"" + std::string(format) +
-           "\"";
+    return std::string(problem) + " at position " + std::to_string(position) + " in \"" +
+           std::string(format) + "\"";
 }
 
 bool IsDigit(char c)
@@ -866,7 +874,8 @@ std::string Format::Composite(const Culture& culture, std::string_view format,
 
         // {index[,alignment][:format]}
         const size_t itemStart = i++;
-        auto expectMore = [&] {
+        auto expectMore = [&]
+        {
             if (i >= n)
             {
                 Fail(Describe("unmatched '{'", itemStart, format));

@@ -32,8 +32,8 @@ public:
     };
 
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t>)
-    FormatArg(T value) : m_bits(static_cast<uint8_t>(sizeof(T) * 8))
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t>) FormatArg(T value)
+        : m_bits(static_cast<uint8_t>(sizeof(T) * 8))
     {
         if constexpr (std::is_signed_v<T>)
         {
@@ -91,8 +91,8 @@ public:
 
     // One value with a numeric format alone ("#,##0", "n0", "F2"); integers keep all 64 bits.
     template <class T>
-        requires(std::is_arithmetic_v<T> && !std::same_as<T, bool> && !std::same_as<T, char>)
-    static std::string Number(T value, std::string_view pattern, const Culture& culture = Culture::Invariant())
+    requires(std::is_arithmetic_v<T> && !std::same_as<T, bool> && !std::same_as<T, char>) static std::string
+        Number(T value, std::string_view pattern, const Culture& culture = Culture::Invariant())
     {
         return Value(FormatArg(value), pattern, culture);
     }

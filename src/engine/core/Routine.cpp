@@ -13,10 +13,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 {
     promise_type& promise = self.promise();
     if (promise.continuation && !RoutineScheduler::StopRequested(promise.slot))
-    {
-        RoutineScheduler::SetLeaf(promise.slot, promise.continuation);
         return promise.continuation;
-    }
     if (!promise.continuation)
         RoutineScheduler::MarkFinished(promise.slot);
     return std::noop_coroutine();
@@ -62,29 +59,9 @@ std::coroutine_handle<> Routine::await_suspend(Handle outer) noexcept
 {
     promise_type& inner = m_handle.promise();
     inner.slot = outer.promise().slot;
+    inner.generation = outer.promise().generation;
     inner.continuation = outer;
-    RoutineScheduler::SetLeaf(inner.slot, m_handle);
     return m_handle;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const
-{
-    RoutineScheduler::Wait(h.promise().slot, h, WaitKind::NextFrame);
-}
-void WaitForSeconds::await_suspend(Routine::Handle h) const
-{
-    RoutineScheduler::Wait(h.promise().slot, h, WaitKind::Seconds, seconds);
-}
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const
-{
-    RoutineScheduler::Wait(h.promise().slot, h, WaitKind::SecondsRealtime, seconds);
-}
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const
-{
-    RoutineScheduler::Wait(h.promise().slot, h, WaitKind::EndOfFrame);
-}
-void WaitForFixedUpdate::await_suspend(Routine::Handle h) const
-{
-    RoutineScheduler::Wait(h.promise().slot, h, WaitKind::FixedUpdate);
-}
 } // namespace Engine

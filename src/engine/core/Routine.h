@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 namespace Engine
 {
@@ -28,6 +29,22 @@ enum class WaitKind : uint8_t
     EndOfFrame,
     FixedUpdate,
 };
+// One routine waiting in a frame-loop phase: the coroutine to resume and the slot it must still own.
+struct RoutineWaiter
+{
+    std::coroutine_handle<> handle;
+    uint32_t slot;
+    uint32_t generation;
+    int32_t frame; // the frame the wait began in; a next-frame wait never ends in that frame
+};
+
+// The next-frame wait list is reached inline from every routine's wait, so it lives here.
+struct NextFrameQueue
+{
+    std::vector<RoutineWaiter> waiters;
+    int32_t currentFrame = 0;
+};
+extern NextFrameQueue g_nextFrameQueue;
 } // namespace Detail
 
 // A resumable per-frame routine (a C++20 coroutine). Calling a routine function only builds it;
@@ -38,6 +55,7 @@ public:
     struct promise_type
     {
         uint32_t slot = 0;                        // the scheduler slot of the outermost routine
+        uint32_t generation = 0;                  // the slot's generation when the routine started
         std::coroutine_handle<> continuation;     // the routine awaiting this one, if any
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -83,7 +101,11 @@ private:
 struct NextFrame
 {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const
+    {
+        const Routine::promise_type& p = h.promise();
+        Detail::g_nextFrameQueue.waiters.push_back({h, p.slot, p.generation, Detail::g_nextFrameQueue.currentFrame});
+    }
     void await_resume() const noexcept {}
 };
 

@@ -8,74 +8,83 @@
 
 namespace Engine::Detail
 {
+NextFrameQueue g_nextFrameQueue;
+
 namespace
 {
-struct Slot
+enum SlotFlags : uint8_t
 {
-    Routine::Handle root;
-    std::coroutine_handle<> leaf;
-    Behaviour* owner = nullptr;
-    uint32_t generation = 1;
-    uint32_t nextFree = 0;
-    bool inUse = false;
-    bool running = false;
-    bool finished = false;
-    bool stopRequested = false;
+    IN_USE = 1,
+    RUNNING = 2,
+    FINISHED = 4,
+    STOP_REQUESTED = 8,
 };
 
-struct Waiter
+// What every resume reads, kept small and dense: the generation a waiter must match and the flags.
+struct SlotState
 {
-    uint32_t slot;
-    uint32_t generation;
-    WaitKind kind;
-    int32_t frame;     // the frame the wait began in; a wait never ends in that frame's own phase
-    double until;      // for timed waits
+    uint32_t generation = 1;
+    uint8_t flags = 0;
+};
+
+// What only starting and stopping need.
+struct SlotOwner
+{
+    Routine::Handle root;
+    Behaviour* owner = nullptr;
+    uint32_t nextFree = 0;
+};
+
+struct TimedWaiter
+{
+    RoutineWaiter waiter;
+    double until;
+    bool realtime;
 };
 
 struct State
 {
-    std::vector<Slot> slots = std::vector<Slot>(1); // slot 0 is never used
+    std::vector<SlotState> states = std::vector<SlotState>(1); // slot 0 is never used
+    std::vector<SlotOwner> owners = std::vector<SlotOwner>(1);
     uint32_t freeHead = 0;
     int32_t active = 0;
-    std::vector<Waiter> frameWaiters, endOfFrameWaiters, fixedWaiters;
-    std::vector<Waiter> scratch; // the list being resumed, kept to reuse its memory
+    std::vector<RoutineWaiter> endOfFrameWaiters, fixedWaiters, scratch;
+    std::vector<TimedWaiter> timedWaiters, timedScratch;
 };
 
-State& S()
-{
-    static State state;
-    return state;
-}
+// A plain global, not a function-local static: the resume path runs for every routine every frame
+// and should not pay for an initialisation guard.
+State g_state;
 
 uint32_t Allocate()
 {
-    State& s = S();
+    State& s = g_state;
     uint32_t index;
     if (s.freeHead != 0)
     {
         index = s.freeHead;
-        s.freeHead = s.slots[index].nextFree;
+        s.freeHead = s.owners[index].nextFree;
     }
     else
     {
-        s.slots.emplace_back();
-        index = static_cast<uint32_t>(s.slots.size() - 1);
+        s.states.emplace_back();
+        s.owners.emplace_back();
+        index = static_cast<uint32_t>(s.states.size() - 1);
     }
-    Slot& slot = s.slots[index];
-    slot.inUse = true;
-    slot.running = slot.finished = slot.stopRequested = false;
+    s.states[index].flags = IN_USE;
     ++s.active;
     return index;
 }
 
 void DetachFromOwner(uint32_t index)
 {
-    Slot& slot = S().slots[index];
+    SlotOwner& slot = g_state.owners[index];
     if (!slot.owner)
         return;
     auto& owned = slot.owner->m_routines;
-    auto it = std::find(owned.begin(), owned.end(), index);
-    if (it != owned.end())
+    // Searched from the back: stopping all of an owner's routines takes them newest first.
+    auto it = std::find(owned.rbegin(), owned.rend(), index);
+    if (it != owned.rend())
     {
         *it = owned.back();
         owned.pop_back();
@@ -85,106 +94,104 @@ void DetachFromOwner(uint32_t index)
 
 void Free(uint32_t index)
 {
-    State& s = S();
-    Slot& slot = s.slots[index];
+    State& s = g_state;
     DetachFromOwner(index);
+    SlotOwner& slot = s.owners[index];
     Routine::Handle root = slot.root;
     slot.root = {};
-    slot.leaf = {};
-    slot.inUse = false;
-    ++slot.generation; // waits still queued for this slot now read as stale
     slot.nextFree = s.freeHead;
     s.freeHead = index;
+    SlotState& state = s.states[index];
+    state.flags = 0;
+    ++state.generation; // waits still queued for this slot now read as stale
     --s.active;
     if (root)
         root.destroy(); // destroys the awaited inner routines with it
 }
 
-// Resumes the routine's current leaf; frees the slot when it ended or was stopped meanwhile.
-void Resume(uint32_t index)
+bool Live(const RoutineWaiter& w)
 {
-    Slot& slot = S().slots[index];
-    slot.running = true;
-    slot.leaf.resume();
-    Slot& after = S().slots[index]; // the slot table may have grown during the step
-    after.running = false;
-    if (after.finished || after.stopRequested)
+    const SlotState& state = g_state.states[w.slot];
+    return state.generation == w.generation && (state.flags & IN_USE);
+}
+
+// Resumes one step; frees the slot when the routine ended or was stopped meanwhile.
+inline void Resume(uint32_t index, std::coroutine_handle<> handle)
+{
+    g_state.states[index].flags |= RUNNING;
+    handle.resume();
+    SlotState& after = g_state.states[index]; // the table may have grown during the step
+    if (after.flags & (FINISHED | STOP_REQUESTED))
         Free(index);
+    else
+        after.flags &= static_cast<uint8_t>(~RUNNING);
 }
 
-bool Due(const Waiter& w, int32_t frame)
+// New waits go into the emptied list while the taken ones are resumed, so a routine that waits
+// again is not resumed twice in one phase. With a frame given, waits begun in that frame stay.
+void ResumeList(std::vector<RoutineWaiter>& list, const int32_t* frame)
 {
-    if (w.frame >= frame)
-        return false;
-    switch (w.kind)
-    {
-    case WaitKind::Seconds:
-        return Time::Time() >= w.until;
-    case WaitKind::SecondsRealtime:
-        return Time::UnscaledTime() >= w.until;
-    default:
-        return true;
-    }
-}
-
-void ResumeList(std::vector<Waiter>& list, bool checkDue)
-{
-    State& s = S();
-    const int32_t frame = Time::FrameCount();
-    // New waits go into the emptied list while the taken ones are resumed, so a routine that waits
-    // again is not resumed twice in one phase.
+    State& s = g_state;
     std::swap(s.scratch, list);
-    std::vector<Waiter>& taken = s.scratch;
-    for (size_t i = 0; i < taken.size(); ++i)
+    for (const RoutineWaiter& w : s.scratch)
     {
-        const Waiter w = taken[i];
-        const Slot& slot = s.slots[w.slot];
-        if (!slot.inUse || slot.generation != w.generation)
+        if (!Live(w))
             continue;
-        if (checkDue && !Due(w, frame))
-        {
+        if (frame && w.frame >= *frame)
             list.push_back(w);
-            continue;
-        }
-        Resume(w.slot);
+        else
+            Resume(w.slot, w.handle);
     }
-    taken.clear();
+    s.scratch.clear();
+}
+
+void ResumeTimed(int32_t frame)
+{
+    State& s = g_state;
+    std::swap(s.timedScratch, s.timedWaiters);
+    const double scaled = Time::Time();
+    const double unscaled = Time::UnscaledTime();
+    for (const TimedWaiter& t : s.timedScratch)
+    {
+        if (!Live(t.waiter))
+            continue;
+        if (t.waiter.frame >= frame || (t.realtime ? unscaled : scaled) < t.until)
+            s.timedWaiters.push_back(t);
+        else
+            Resume(t.waiter.slot, t.waiter.handle);
+    }
+    s.timedScratch.clear();
 }
 } // namespace
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine)
 {
     const uint32_t index = Allocate();
-    Slot& slot = S().slots[index];
+    SlotOwner& slot = g_state.owners[index];
     slot.root = routine.Release();
-    slot.root.promise().slot = index;
-    slot.leaf = slot.root;
     slot.owner = &owner;
+    const uint32_t generation = g_state.states[index].generation;
+    slot.root.promise().slot = index;
+    slot.root.promise().generation = generation;
     owner.m_routines.push_back(index);
-    const RoutineHandle handle{index, slot.generation};
-    Resume(index); // the first step runs now
-    return handle;
+    Resume(index, slot.root); // the first step runs now
+    return RoutineHandle{index, generation};
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle)
 {
-    State& s = S();
-    if (handle.slot == 0 || handle.slot >= s.slots.size())
-        return;
-    Slot& slot = s.slots[handle.slot];
-    if (!slot.inUse || slot.generation != handle.generation)
-        return;
-    RequestStop(handle.slot);
+    if (IsRunning(handle))
+        RequestStop(handle.slot);
 }
 
 void RoutineScheduler::RequestStop(uint32_t index)
 {
-    Slot& slot = S().slots[index];
-    if (!slot.inUse)
+    SlotState& state = g_state.states[index];
+    if (!(state.flags & IN_USE))
         return;
     DetachFromOwner(index);
-    if (slot.running)
-        slot.stopRequested = true; // freed when its current step returns
+    if (state.flags & RUNNING)
+        state.flags |= STOP_REQUESTED; // freed when its current step returns
     else
         Free(index);
 }
@@ -197,31 +204,28 @@ void RoutineScheduler::StopAllOf(Behaviour& owner)
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle)
 {
-    State& s = S();
-    if (handle.slot == 0 || handle.slot >= s.slots.size())
+    if (handle.slot == 0 || handle.slot >= g_state.states.size())
         return false;
-    const Slot& slot = s.slots[handle.slot];
-    return slot.inUse && slot.generation == handle.generation && !slot.finished && !slot.stopRequested;
+    const SlotState& state = g_state.states[handle.slot];
+    return state.generation == handle.generation && (state.flags & IN_USE) &&
+           !(state.flags & (FINISHED | STOP_REQUESTED));
 }
 
-void RoutineScheduler::Wait(uint32_t index, std::coroutine_handle<> leaf, WaitKind kind, double seconds)
+void RoutineScheduler::Wait(const Routine::promise_type& waiting, std::coroutine_handle<> leaf, WaitKind kind,
+                            double seconds)
 {
-    State& s = S();
-    Slot& slot = s.slots[index];
-    slot.leaf = leaf;
-    Waiter w{index, slot.generation, kind, Time::FrameCount(), 0.0};
+    State& s = g_state;
+    const RoutineWaiter w{leaf, waiting.slot, waiting.generation, g_nextFrameQueue.currentFrame};
     switch (kind)
     {
+    case WaitKind::NextFrame:
+        g_nextFrameQueue.waiters.push_back(w);
+        break;
     case WaitKind::Seconds:
-        w.until = Time::Time() + seconds;
-        s.frameWaiters.push_back(w);
+        s.timedWaiters.push_back({w, Time::Time() + seconds, false});
         break;
     case WaitKind::SecondsRealtime:
-        w.until = Time::UnscaledTime() + seconds;
-        s.frameWaiters.push_back(w);
-        break;
-    case WaitKind::NextFrame:
-        s.frameWaiters.push_back(w);
+        s.timedWaiters.push_back({w, Time::UnscaledTime() + seconds, true});
         break;
     case WaitKind::EndOfFrame:
         s.endOfFrameWaiters.push_back(w);
@@ -234,28 +238,59 @@ void RoutineScheduler::Wait(uint32_t index, std::coroutine_handle<> leaf, WaitKi
     }
 }
 
-void RoutineScheduler::SetLeaf(uint32_t index, std::coroutine_handle<> leaf) { S().slots[index].leaf = leaf; }
-void RoutineScheduler::MarkFinished(uint32_t index) { S().slots[index].finished = true; }
-bool RoutineScheduler::StopRequested(uint32_t index) { return S().slots[index].stopRequested; }
+void RoutineScheduler::MarkFinished(uint32_t index) { g_state.states[index].flags |= FINISHED; }
+bool RoutineScheduler::StopRequested(uint32_t index) { return g_state.states[index].flags & STOP_REQUESTED; }
 
-void RoutineScheduler::ResumeFrameWaiters() { ResumeList(S().frameWaiters, true); }
-void RoutineScheduler::ResumeEndOfFrame() { ResumeList(S().endOfFrameWaiters, false); }
-void RoutineScheduler::ResumeFixedUpdate() { ResumeList(S().fixedWaiters, false); }
+void RoutineScheduler::BeginFrame(int32_t frame) { g_nextFrameQueue.currentFrame = frame; }
 
-int32_t RoutineScheduler::ActiveCount() { return S().active; }
+void RoutineScheduler::ResumeFrameWaiters()
+{
+    const int32_t frame = g_nextFrameQueue.currentFrame;
+    ResumeList(g_nextFrameQueue.waiters, &frame);
+    ResumeTimed(frame);
+}
+void RoutineScheduler::ResumeEndOfFrame() { ResumeList(g_state.endOfFrameWaiters, nullptr); }
+void RoutineScheduler::ResumeFixedUpdate() { ResumeList(g_state.fixedWaiters, nullptr); }
+
+int32_t RoutineScheduler::ActiveCount() { return g_state.active; }
 
 void RoutineScheduler::Reset()
 {
-    State& s = S();
-    for (uint32_t i = 1; i < s.slots.size(); ++i)
-        if (s.slots[i].inUse)
+    State& s = g_state;
+    for (uint32_t i = 1; i < s.states.size(); ++i)
+        if (s.states[i].flags & IN_USE)
         {
-            s.slots[i].owner = nullptr;
-            s.slots[i].running = false;
+            s.owners[i].owner = nullptr;
+            s.states[i].flags = IN_USE;
             Free(i);
         }
-    s.frameWaiters.clear();
+    g_nextFrameQueue.waiters.clear();
+    g_nextFrameQueue.currentFrame = 0;
     s.endOfFrameWaiters.clear();
     s.fixedWaiters.clear();
+    s.timedWaiters.clear();
 }
 } // namespace Engine::Detail
+
+namespace Engine
+{
+using Detail::RoutineScheduler;
+using Detail::WaitKind;
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const
+{
+    RoutineScheduler::Wait(h.promise(), h, WaitKind::Seconds, seconds);
+}
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const
+{
+    RoutineScheduler::Wait(h.promise(), h, WaitKind::SecondsRealtime, seconds);
+}
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const
+{
+    RoutineScheduler::Wait(h.promise(), h, WaitKind::EndOfFrame);
+}
+void WaitForFixedUpdate::await_suspend(Routine::Handle h) const
+{
+    RoutineScheduler::Wait(h.promise(), h, WaitKind::FixedUpdate);
+}
+} // namespace Engine

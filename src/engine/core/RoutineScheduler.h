@@ -18,13 +18,14 @@ public:
     static bool IsRunning(RoutineHandle handle);
 
     // Called by the awaiters of Routine.h from inside a routine.
-    static void Wait(uint32_t slot, std::coroutine_handle<> leaf, WaitKind kind, double seconds = 0.0);
-    static void SetLeaf(uint32_t slot, std::coroutine_handle<> leaf);
+    static void Wait(const Routine::promise_type& waiting, std::coroutine_handle<> leaf, WaitKind kind,
+                     double seconds = 0.0);
     static void MarkFinished(uint32_t slot);
     static bool StopRequested(uint32_t slot);
     static void RequestStop(uint32_t slot);
 
     // Frame-loop phases.
+    static void BeginFrame(int32_t frame);
     static void ResumeFrameWaiters();  // next frame, scaled and real-time seconds
     static void ResumeEndOfFrame();
     static void ResumeFixedUpdate();

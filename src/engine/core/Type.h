@@ -1,14 +1,18 @@
 #pragma once
 #include "engine/core/Preprocessor.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace Engine
 {
 class Object;
+class Behaviour;
 class FieldLoader;
 class FieldCopier;
 class FieldWriter;
@@ -33,12 +37,31 @@ public:
     using Factory = Object* (*)();
     using Invoker = std::function<void(Object&, const MethodArgument&)>;
 
-    TypeInfo(const char* name, const TypeInfo* base) : m_name(name), m_base(base) {}
+    // Frame-loop hooks a behaviour type overrides; the loop calls only those.
+    enum HookBits : uint32_t
+    {
+        HOOK_FIXED_UPDATE = 1,
+        HOOK_UPDATE = 2,
+        HOOK_LATE_UPDATE = 4,
+        HOOK_ALL = 7,
+    };
+
+    TypeInfo(const char* name, const TypeInfo* base, const std::type_info* cppType = nullptr,
+             uint32_t hookMask = HOOK_ALL)
+        : m_name(name), m_base(base), m_cppType(cppType), m_hookMask(hookMask)
+    {
+    }
     TypeInfo(const TypeInfo&) = delete;
     TypeInfo& operator=(const TypeInfo&) = delete;
 
     const std::string& Name() const { return m_name; }
     const TypeInfo* Base() const { return m_base; }
+    // The hooks to call for an object of this dynamic type. A class without its own ENGINE_TYPE
+    // reports its base's TypeInfo, so for it every hook is called.
+    uint32_t HookMaskFor(const std::type_info& dynamicType) const
+    {
+        return m_cppType && *m_cppType == dynamicType ? m_hookMask : HOOK_ALL;
+    }
     bool IsA(const TypeInfo& other) const;
     bool IsRegistered() const { return m_registered; }
 
@@ -67,7 +90,17 @@ public:
 private:
     std::string m_name;
     const TypeInfo* m_base;
+    const std::type_info* m_cppType;
+    uint32_t m_hookMask;
 };
+
+namespace Detail
+{
+template <class Declared> constexpr bool OverridesHook()
+{
+    return !std::is_same_v<Declared, void (::Engine::Behaviour::*)()>;
+}
+} // namespace Detail
 } // namespace Engine
 
 // Declares a reflected class. Put it first in the class body; name the class with its namespaces
@@ -78,8 +111,22 @@ public:                                                                         
     using Super = __VA_ARGS__;                                                                               \
     static ::Engine::TypeInfo& StaticType()                                                                  \
     {                                                                                                        \
-        static ::Engine::TypeInfo info(#Class, &Super::StaticType());                                        \
+        static ::Engine::TypeInfo info(#Class, &Super::StaticType(), &typeid(Class), EngineHookMask<Class>());      \
         return info;                                                                                         \
+    }                                                                                                        \
+    template <class T> static constexpr uint32_t EngineHookMask()                                            \
+    {                                                                                                        \
+        uint32_t mask = 0;                                                                                   \
+        if constexpr (requires { &T::FixedUpdate; }       )                                                  \
+            if constexpr (::Engine::Detail::OverridesHook<decltype(&T::FixedUpdate)       >())               \
+                mask |= ::Engine::TypeInfo::HOOK_FIXED_UPDATE;                                               \
+        if constexpr (requires { &T::Update; }       )                                                       \
+            if constexpr (::Engine::Detail::OverridesHook<decltype(&T::Update)       >())                    \
+                mask |= ::Engine::TypeInfo::HOOK_UPDATE;                                                     \
+        if constexpr (requires { &T::LateUpdate; }       )                                                   \
+            if constexpr (::Engine::Detail::OverridesHook<decltype(&T::LateUpdate)       >())                \
+                mask |= ::Engine::TypeInfo::HOOK_LATE_UPDATE;                                                \
+        return mask;                                                                                         \
     }                                                                                                        \
     const ::Engine::TypeInfo& GetType() const override { return StaticType(); }                             \
                                                                                                              \

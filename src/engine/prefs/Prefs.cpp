@@ -216,7 +216,8 @@ bool ReadEntry(const Json& entry, Value& out)
     if (tag == "i" && value.is_number_integer())
     {
         const int64_t number = value.get<int64_t>();
-        if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max()))
+        if (value.is_number_unsigned() &&
+            value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max()))
         {
             return false;
         }
@@ -256,7 +257,7 @@ ReadResult ReadPrefsFile(const fs::path& path)
     }
     if (const std::error_code error = ReadWholeFile(path, result.text))
     {
-        result.problem = "cannot be read: " + error.message();
+        result.problem = "cannot be read (" + error.message() + ")";
         return result;
     }
 
@@ -267,7 +268,7 @@ ReadResult ReadPrefsFile(const fs::path& path)
     }
     catch (const Json::parse_error& e)
     {
-        result.problem = "does not parse: error at byte " + std::to_string(e.byte);
+        result.problem = "does not parse (error at byte " + std::to_string(e.byte) + ")";
         return result;
     }
     const auto version = root.is_object() ? root.find("version") : root.end();
@@ -296,8 +297,8 @@ ReadResult ReadPrefsFile(const fs::path& path)
     if (malformed > 0)
     {
         result.readability = Readability::Partial;
-        result.problem = "has " + std::to_string(malformed) + " malformed entr" + (malformed == 1 ? "y" : "ies") +
-                         " (first \"" + firstMalformed + "\")";
+        result.problem = "has " + std::to_string(malformed) + " malformed entr" +
+                         (malformed == 1 ? "y" : "ies") + " (first \"" + firstMalformed + "\")";
         return result;
     }
     result.readability = Readability::Good;
@@ -511,8 +512,9 @@ bool Prefs::Save()
         {
             std::error_code ignored;
             fs::remove(temp, ignored);
-            messages.emplace_back(LogType::Error, "Prefs: could not save " + Quoted(file) + " (" + e.what() +
-                                                      "); the values stay in memory and the previous file is kept");
+            messages.emplace_back(LogType::Error,
+                                  "Prefs: could not save " + Quoted(file) + " (" + e.what() +
+                                      "); the values stay in memory and the previous file is kept");
         }
     }
     Emit(messages);
@@ -561,8 +563,8 @@ void Prefs::Load()
                 }
                 else
                 {
-                    line += fallback.exists ? "; the backup " + Quoted(backup.filename()) + " " + fallback.problem +
-                                                  " too; " + SetAside(backup)
+                    line += fallback.exists ? "; the backup " + Quoted(backup.filename()) + " " +
+                                                  fallback.problem + " as well; " + SetAside(backup)
                                             : "; no backup";
                     // Salvage what parsed, the newer file first.
                     ReadResult* salvage = primary.readability == Readability::Partial    ? &primary

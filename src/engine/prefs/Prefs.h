@@ -22,6 +22,8 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
+    // Save, Load and FilePath need the data folder (DataFolder::Set); without one they throw
+    // Engine::InvalidOperationError.
     // Writes the store when it changed since the last Load or Save. Returns false (after logging
     // one line) when the file could not be written; the values stay in memory and the old file
     // stays the truth.
@@ -38,8 +40,8 @@ public:
     enum class CrashPoint
     {
         None,
-        AfterTempWritten,   // the new file is complete under its temporary name
-        AfterBackupKept,    // prefs.json.bak now names the previous file, not yet replaced
+        AfterTempWritten, // the new file is complete under its temporary name
+        AfterBackupKept,  // prefs.json.bak now names the previous file, not yet replaced
     };
     static void SimulateCrashForTesting(CrashPoint point);
 };

@@ -216,3 +216,42 @@ TEST(Lifecycle, FindObjectOfTypeSkipsInactiveObjects)
     Recorder& found = shown.AddComponent<Recorder>();
     EXPECT_EQ(Engine::Object::FindObjectOfType<Recorder>().Get(), &found);
 }
+
+namespace
+{
+int g_baseUpdates = 0;
+int g_lateUpdates = 0;
+
+class TypedBase : public Engine::Behaviour
+{
+    ENGINE_TYPE(TypedBase, Engine::Behaviour)
+
+protected:
+    void Update() override { ++g_baseUpdates; }
+};
+
+// Declares its own type and overrides nothing: the base's Update must still run.
+class TypedDerived : public TypedBase
+{
+    ENGINE_TYPE(TypedDerived, TypedBase)
+};
+
+// No type declaration of its own: every hook is called, so its LateUpdate is not missed.
+class UntypedDerived : public TypedBase
+{
+protected:
+    void LateUpdate() override { ++g_lateUpdates; }
+};
+} // namespace
+
+TEST(Lifecycle, OnlyOverriddenHooksAreCalledAndInheritedOnesAreKept)
+{
+    Engine::Testing::World world;
+    g_baseUpdates = g_lateUpdates = 0;
+    Engine::GameObject::Create("derived").AddComponent<TypedDerived>();
+    Engine::GameObject::Create("untyped").AddComponent<UntypedDerived>();
+    world.Step(2);
+    EXPECT_EQ(g_baseUpdates, 4);
+    EXPECT_EQ(g_lateUpdates, 2);
+    EXPECT_EQ(TypedDerived::StaticType().HookMaskFor(typeid(TypedDerived)), Engine::TypeInfo::HOOK_UPDATE);
+}

@@ -1,0 +1,372 @@
+#include "engine/prefs/Prefs.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/DataFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Engine::Log;
+using Engine::LogType;
+using Engine::Prefs;
+
+// A fresh data folder per test, the store empty, log lines collected instead of printed.
+class PrefsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "stumpcut-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        Log::SetConsoleEnabled(false);
+        m_listener = Log::AddListener(
+            [this](const std::string& message, const std::string&, LogType type) {
+                m_log.push_back({type, message});
+            });
+        Engine::DataFolder::Set(m_folder);
+        Prefs::Reset();
+    }
+
+    void TearDown() override
+    {
+        Prefs::SimulateCrashForTesting(Prefs::CrashPoint::None);
+        Prefs::Reset();
+        Engine::DataFolder::Set({});
+        Log::RemoveListener(m_listener);
+        Log::SetConsoleEnabled(true);
+        fs::remove_all(m_folder);
+    }
+
+    fs::path PathOf(const std::string& name) const { return m_folder / name; }
+
+    void WriteFile(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(PathOf(name), std::ios::binary) << bytes;
+    }
+
+    std::string ReadFile(const std::string& name) const
+    {
+        std::ifstream in(PathOf(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::vector<std::string> FilesStartingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_folder))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0)
+            {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    std::vector<std::string> Lines(LogType type) const
+    {
+        std::vector<std::string> lines;
+        for (const auto& [t, message] : m_log)
+        {
+            if (t == type)
+            {
+                lines.push_back(message);
+            }
+        }
+        return lines;
+    }
+
+    // Saves {"x": first}, then {"x": second}: prefs.json holds second, prefs.json.bak first.
+    void SaveTwoGenerations(int32_t first, int32_t second)
+    {
+        Prefs::SetInt("x", first);
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::SetInt("x", second);
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::Reset();
+    }
+
+    fs::path m_folder;
+    int m_listener = 0;
+    std::vector<std::pair<LogType, std::string>> m_log;
+};
+} // namespace
+
+TEST_F(PrefsTest, ValuesComeBackExactlyAfterAReload)
+{
+    const float floats[] = {0.5f,
+                            0.1f,
+                            1.0f / 3.0f,
+                            1e-12f,
+                            -2.5e-7f,
+                            16777216.0f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(),
+                            -0.0f};
+    for (size_t i = 0; i < std::size(floats); ++i)
+    {
+        Prefs::SetFloat("f" + std::to_string(i), floats[i]);
+    }
+    Prefs::SetInt("min", std::numeric_limits<int32_t>::min());
+    Prefs::SetInt("max", std::numeric_limits<int32_t>::max());
+    Prefs::SetString("text", "quote \" slash \\ newline \n \xC3\xA9");
+    Prefs::SetString("empty", "");
+    ASSERT_TRUE(Prefs::Save());
+
+    Prefs::Reset();
+    EXPECT_FALSE(Prefs::HasKey("min"));
+    Prefs::Load();
+
+    for (size_t i = 0; i < std::size(floats); ++i)
+    {
+        const float read = Prefs::GetFloat("f" + std::to_string(i), 99.0f);
+        EXPECT_EQ(read, floats[i]) << i;
+        EXPECT_EQ(std::signbit(read), std::signbit(floats[i])) << i;
+    }
+    EXPECT_EQ(Prefs::GetInt("min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(Prefs::GetInt("max"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Prefs::GetString("text"), "quote \" slash \\ newline \n \xC3\xA9");
+    EXPECT_TRUE(Prefs::HasKey("empty"));
+    EXPECT_TRUE(m_log.empty());
+
+    // The file is the documented shape, readable by other tools.
+    const nlohmann::json file = nlohmann::json::parse(ReadFile("prefs.json"));
+    EXPECT_EQ(file["version"], 1);
+    EXPECT_EQ(file["entries"]["max"], nlohmann::json({{"i", 2147483647}}));
+    EXPECT_EQ(file["entries"]["f0"], nlohmann::json({{"f", 0.5}}));
+    EXPECT_EQ(file["entries"]["f1"]["f"].dump(), "0.1");
+    EXPECT_EQ(file["entries"]["empty"], nlohmann::json({{"s", ""}}));
+}
+
+TEST_F(PrefsTest, ReadingAKeyAsAnotherTypeGivesTheDefault)
+{
+    Prefs::SetInt("level", 5);
+    Prefs::SetFloat("decay", 0.25f);
+    Prefs::SetString("name", "saw");
+
+    EXPECT_EQ(Prefs::GetInt("level"), 5);
+    EXPECT_EQ(Prefs::GetFloat("level", 1.5f), 1.5f);
+    EXPECT_EQ(Prefs::GetString("level", "none"), "none");
+    EXPECT_EQ(Prefs::GetInt("decay", 7), 7);
+    EXPECT_EQ(Prefs::GetFloat("name"), 0.0f);
+    EXPECT_EQ(Prefs::GetInt("missing", -3), -3);
+    EXPECT_EQ(Prefs::GetString("missing"), "");
+
+    // A set replaces the key's type.
+    Prefs::SetFloat("level", 2.0f);
+    EXPECT_EQ(Prefs::GetInt("level", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("level"), 2.0f);
+
+    Prefs::DeleteKey("level");
+    EXPECT_FALSE(Prefs::HasKey("level"));
+    EXPECT_TRUE(Prefs::HasKey("decay"));
+}
+
+TEST_F(PrefsTest, CrashBeforeTheRenameKeepsTheLastGoodFile)
+{
+    const Prefs::CrashPoint crashPoints[] = {Prefs::CrashPoint::AfterTempWritten,
+                                             Prefs::CrashPoint::AfterBackupKept};
+    for (const Prefs::CrashPoint crashPoint : crashPoints)
+    {
+        SCOPED_TRACE(static_cast<int>(crashPoint));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        Prefs::Reset();
+        Prefs::SetInt("coins", 100);
+        ASSERT_TRUE(Prefs::Save());
+        const std::string good = ReadFile("prefs.json");
+
+        Prefs::SetInt("coins", 250);
+        Prefs::SimulateCrashForTesting(crashPoint);
+        EXPECT_FALSE(Prefs::Save());
+        Prefs::SimulateCrashForTesting(Prefs::CrashPoint::None);
+        EXPECT_EQ(ReadFile("prefs.json"), good);
+        EXPECT_FALSE(FilesStartingWith("prefs.json.tmp").empty());
+
+        // Next start: the complete old file wins, the unfinished one is cleared away.
+        Prefs::Reset();
+        Prefs::Load();
+        EXPECT_EQ(Prefs::GetInt("coins"), 100);
+        EXPECT_TRUE(FilesStartingWith("prefs.json.tmp").empty());
+        EXPECT_TRUE(FilesStartingWith("prefs.json.corrupt").empty());
+
+        Prefs::SetInt("coins", 300);
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::Reset();
+        Prefs::Load();
+        EXPECT_EQ(Prefs::GetInt("coins"), 300);
+    }
+}
+
+TEST_F(PrefsTest, TornTempFileOrOnlyABackupStillGivesTheLastGoodData)
+{
+    SaveTwoGenerations(1, 2);
+
+    // A half-written temporary file next to the real one.
+    WriteFile("prefs.json.tmp", "{\"version\": 1, \"entries\": {\"x\": {\"i\"");
+    Prefs::Load();
+    EXPECT_EQ(Prefs::GetInt("x"), 2);
+    EXPECT_TRUE(Lines(LogType::Error).empty());
+
+    // prefs.json gone, the backup and a torn temporary file left.
+    Prefs::Reset();
+    fs::remove(PathOf("prefs.json"));
+    WriteFile("prefs.json.tmp", "{\"vers");
+    Prefs::Load();
+    EXPECT_EQ(Prefs::GetInt("x"), 1);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("prefs.json"))["entries"]["x"]["i"], 1);
+}
+
+TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheBackupIsUsed)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated", "{\"version\": 1, \"entries\": {\"x\": {\"i\": 7"},
+        {"not an object", "[1, 2]"},
+        {"newer version", "{\"version\": 2, \"entries\": {}}"},
+        {"entries not an object", "{\"version\": 1, \"entries\": []}"},
+        {"unknown entry tag", "{\"version\": 1, \"entries\": {\"x\": {\"q\": 7}}}"},
+        {"int out of range", "{\"version\": 1, \"entries\": {\"x\": {\"i\": 4294967296}}}"},
+        {"binary", std::string("\x00\xFF\x10", 3)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_log.clear();
+        SaveTwoGenerations(1, 2);
+        WriteFile("prefs.json", c.bytes);
+
+        Prefs::Load();
+        EXPECT_EQ(Prefs::GetInt("x"), 1);
+        const std::vector<std::string> aside = FilesStartingWith("prefs.json.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), c.bytes);
+        const std::vector<std::string> errors = Lines(LogType::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(PathOf("prefs.json").string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(aside[0]), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("using the backup"), std::string::npos) << errors[0];
+
+        // Saving afterwards writes a new file and leaves the broken one alone.
+        Prefs::SetInt("y", 9);
+        ASSERT_TRUE(Prefs::Save());
+        EXPECT_EQ(ReadFile(aside[0]), c.bytes);
+        Prefs::Reset();
+        Prefs::Load();
+        EXPECT_EQ(Prefs::GetInt("x"), 1);
+        EXPECT_EQ(Prefs::GetInt("y"), 9);
+    }
+}
+
+TEST_F(PrefsTest, BothFilesUnreadableStartsFromTheReadableEntries)
+{
+    const std::string file =
+        "{\"version\": 1, \"entries\": {\"good\": {\"i\": 4}, \"bad\": {\"i\": \"four\"}}}";
+    WriteFile("prefs.json", file);
+    WriteFile("prefs.json.bak", "garbage");
+
+    Prefs::Load();
+    EXPECT_EQ(Prefs::GetInt("good"), 4);
+    EXPECT_FALSE(Prefs::HasKey("bad"));
+    ASSERT_EQ(FilesStartingWith("prefs.json.corrupt-").size(), 1u);
+    ASSERT_EQ(FilesStartingWith("prefs.json.bak.corrupt-").size(), 1u);
+    EXPECT_EQ(ReadFile(FilesStartingWith("prefs.json.corrupt-")[0]), file);
+    EXPECT_EQ(ReadFile(FilesStartingWith("prefs.json.bak.corrupt-")[0]), "garbage");
+    const std::vector<std::string> errors = Lines(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("starting from the 1 readable entry"), std::string::npos) << errors[0];
+
+    // A first start (no files at all) says nothing.
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+    m_log.clear();
+    Prefs::Load();
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(PrefsTest, FileDamagedAfterLoadIsNotTakenAsTheBackup)
+{
+    SaveTwoGenerations(1, 2);
+    Prefs::Load();
+    WriteFile("prefs.json", "{broken");
+
+    Prefs::SetInt("x", 3);
+    ASSERT_TRUE(Prefs::Save());
+    ASSERT_EQ(FilesStartingWith("prefs.json.corrupt-").size(), 1u);
+    EXPECT_EQ(ReadFile(FilesStartingWith("prefs.json.corrupt-")[0]), "{broken");
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("prefs.json.bak"))["entries"]["x"]["i"], 1);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("prefs.json"))["entries"]["x"]["i"], 3);
+    EXPECT_EQ(Lines(LogType::Error).size(), 1u);
+}
+
+TEST_F(PrefsTest, DeleteAllThenSaveLeavesAnEmptyStore)
+{
+    Prefs::SetInt("a", 1);
+    Prefs::SetString("b", "two");
+    ASSERT_TRUE(Prefs::Save());
+
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Reset();
+    Prefs::Load();
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("prefs.json")),
+              nlohmann::json::parse("{\"version\": 1, \"entries\": {}}"));
+    // The previous generation is still on disk as the backup.
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("prefs.json.bak"))["entries"]["b"]["s"], "two");
+}
+
+TEST_F(PrefsTest, FailedSaveKeepsValuesInMemoryAndSaysSo)
+{
+    WriteFile("not-a-folder", "x");
+    Engine::DataFolder::Set(PathOf("not-a-folder") / "data");
+    m_log.clear();
+
+    Prefs::SetInt("a", 1);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
+    const std::vector<std::string> errors = Lines(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("could not save"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("stay in memory"), std::string::npos) << errors[0];
+}
+
+TEST_F(PrefsTest, NonFiniteFloatIsNotSavedAndDoesNotSpoilTheFile)
+{
+    Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    Prefs::SetInt("kept", 1);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(Lines(LogType::Warning).size(), 1u);
+
+    Prefs::Reset();
+    Prefs::Load();
+    EXPECT_FALSE(Prefs::HasKey("nan"));
+    EXPECT_EQ(Prefs::GetInt("kept"), 1);
+    EXPECT_TRUE(Lines(LogType::Error).empty());
+}
