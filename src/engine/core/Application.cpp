@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/DestroyQueue.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -245,7 +246,10 @@ void Application::Shutdown()
     Runtime& r = *s_runtime;
     if (!r.quitting)
         Prefs::Save();
+    // From here on singletons must not create themselves from a teardown hook.
+    r.quitting = true;
     SceneManager::Internal_Reset();
+    Resources::UnloadAll();
     Detail::DestroyQueue().clear();
     Detail::RoutineScheduler::Reset();
     while (!r.systems.empty())

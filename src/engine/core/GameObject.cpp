@@ -85,6 +85,23 @@ void GameObject::ApplyActivation(bool parentActive)
     // Flags of the whole subtree settle first, so a hook that looks at a child sees its final state;
     // then the hooks run, parents before children.
     std::vector<GameObject*> changed;
+    SettleActivation(parentActive, changed);
+    RunActivationHooks(changed);
+}
+
+void GameObject::Internal_ActivateTogether(const std::vector<GameObject*>& objects)
+{
+    std::vector<GameObject*> changed;
+    for (GameObject* object : objects)
+    {
+        GameObject* parent = object->ParentObject();
+        object->SettleActivation(parent ? parent->m_activeInHierarchy : object->m_scene != nullptr, changed);
+    }
+    RunActivationHooks(changed);
+}
+
+void GameObject::SettleActivation(bool parentActive, std::vector<GameObject*>& changed)
+{
     auto settle = [&](auto& self, GameObject& object, bool parentIsActive) -> void {
         const bool active = parentIsActive && object.m_activeSelf && object.m_scene != nullptr &&
                             !object.m_destroyRequested;
@@ -97,7 +114,10 @@ void GameObject::ApplyActivation(bool parentActive)
             self(self, *child, active);
     };
     settle(settle, *this, parentActive);
+}
 
+void GameObject::RunActivationHooks(const std::vector<GameObject*>& changed)
+{
     std::vector<Ref<GameObject>> order(changed.begin(), changed.end());
     for (const Ref<GameObject>& ref : order)
     {

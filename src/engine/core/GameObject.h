@@ -103,6 +103,8 @@ public:
     // Engine internals.
     void Internal_SetScene(Engine::Scene* scene);
     void Internal_UpdateActiveInHierarchy();
+    // Settles the active flags of several trees (a scene's roots) before any of their hooks run.
+    static void Internal_ActivateTogether(const std::vector<GameObject*>& objects);
     void Internal_DestroyComponent(Component& component);
     void Internal_RunDestroyHooks();
     Component& Internal_Attach(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
@@ -111,6 +113,8 @@ private:
     explicit GameObject(std::string name, TransformKind kind);
     Component& Attach(std::unique_ptr<Component> component);
     void ApplyActivation(bool parentActive);
+    void SettleActivation(bool parentActive, std::vector<GameObject*>& changed);
+    static void RunActivationHooks(const std::vector<GameObject*>& changed);
 
     std::vector<std::unique_ptr<Component>> m_components; // [0] is the transform
     Engine::Transform* m_transform = nullptr;

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Event.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 
 namespace Engine
 {
+class AsyncOperation;
 class Scene;
 
 enum class LoadSceneMode
@@ -16,10 +19,38 @@ enum class LoadSceneMode
 };
 
 // The loaded scenes, the active one (where new objects go) and the persistent scene that holds
-// objects marked DontDestroyOnLoad.
+// objects marked DontDestroyOnLoad. Scenes load from assets/Scenes/<Name>.scene.json
+// ({"name", "objects": [object trees]}); the loadable names are listed in assets/Scenes/scenes.json
+// ({"scenes": [...]}), the first being the first scene of the app.
 class SceneManager
 {
 public:
+    // Loads at the end of this frame. Single: every loaded scene goes (the persistent one stays) and
+    // the new one becomes active; Additive: the new one joins, the active scene stays. A name that
+    // scenes.json does not list throws AssetError now; a broken scene file is logged at the frame end
+    // and the load is dropped.
+    static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    // Loads now and returns the scene (the first scene, tests). Throws AssetError, naming the scene
+    // and its file, before anything changes when the file is missing or broken.
+    static Scene& LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    // As LoadScene, with an operation that reports when it is done. Requests of one frame finish at
+    // its end in request order; the scene's objects are created then.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    // Unloads at the end of the frame; none when the scene is not loaded (or is the persistent one).
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+    // Whether scenes.json lists the name.
+    static bool CanLoad(std::string_view name);
+    // The names scenes.json lists, in order; empty when there is no scenes.json.
+    static const std::vector<std::string>& LoadableScenes();
+    // The first listed scene; AssetError when scenes.json is missing or lists none.
+    static std::string FirstSceneName();
+
+    // After a scene's objects were created and woken; after a scene's objects were destroyed.
+    static inline Event<Scene&, LoadSceneMode> sceneLoaded;
+    static inline Event<Scene&> sceneUnloaded;
+
     static Scene& GetActiveScene();
     static void SetActiveScene(Scene& scene);
     static Scene* GetSceneByName(std::string_view name);

@@ -181,6 +181,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         parent->NotifyChildrenChanged();
 }
 
+void Transform::Internal_AdoptChild(std::unique_ptr<Engine::GameObject> child)
+{
+    Transform& adopted = child->Transform();
+    adopted.m_parent = this;
+    m_children.push_back(std::move(child));
+    adopted.OnParentChanged();
+}
+
 void Transform::NotifyChildrenChanged() { NotifyBehaviours(GameObject(), &Behaviour::Internal_OnTransformChildrenChanged); }
 
 Transform& Transform::GetChild(int32_t index) const

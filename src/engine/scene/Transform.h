@@ -70,6 +70,9 @@ public:
     // Ownership moves between parents and scenes; only the engine calls these.
     const std::vector<std::unique_ptr<Engine::GameObject>>& Internal_Children() const { return m_children; }
     std::vector<std::unique_ptr<Engine::GameObject>>& Internal_Children() { return m_children; }
+    // Takes a detached object as the last child (building templates and instances); no hook runs
+    // and the child's scene is left as it is.
+    void Internal_AdoptChild(std::unique_ptr<Engine::GameObject> child);
 
 protected:
     friend class Engine::GameObject;

@@ -24,8 +24,9 @@ std::filesystem::path MakeTempFolder()
 }
 } // namespace
 
-World::World(double frameDelta, Vec2 screenSize)
-    : m_dataFolder(MakeTempFolder()), m_frameDelta(frameDelta), m_screenSize(screenSize)
+World::World(double frameDelta, Vec2 screenSize, std::filesystem::path assetFolder)
+    : m_dataFolder(MakeTempFolder()), m_assetFolder(std::move(assetFolder)), m_frameDelta(frameDelta),
+      m_screenSize(screenSize)
 {
     Start();
 }
@@ -47,6 +48,7 @@ void World::Start()
     config.clock = std::move(clock);
     config.platform = std::move(platform);
     config.dataFolder = m_dataFolder;
+    config.assetFolder = m_assetFolder;
     config.randomSeed = 12345;
     Application::Initialise(std::move(config));
 }

@@ -12,7 +12,9 @@ namespace Engine::Testing
 class World
 {
 public:
-    explicit World(double frameDelta = 1.0 / 60.0, Vec2 screenSize = {720.0f, 1280.0f});
+    // An empty asset folder means the repository's assets/.
+    explicit World(double frameDelta = 1.0 / 60.0, Vec2 screenSize = {720.0f, 1280.0f},
+                   std::filesystem::path assetFolder = {});
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -33,6 +35,7 @@ private:
     void Start();
 
     std::filesystem::path m_dataFolder;
+    std::filesystem::path m_assetFolder;
     double m_frameDelta;
     Vec2 m_screenSize;
     ManualClock* m_clock = nullptr;

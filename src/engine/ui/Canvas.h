@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Types.h"
 
 namespace Engine
@@ -63,3 +64,6 @@ private:
     ENGINE_FIELDS(m_uiScaleMode, m_referenceResolution, m_screenMatchMode, m_matchWidthOrHeight)
 };
 } // namespace Engine
+
+ENGINE_ENUM_NAMES(Engine::CanvasScaler::ScaleMode, "ConstantPixelSize", "ScaleWithScreenSize")
+ENGINE_ENUM_NAMES(Engine::CanvasScaler::ScreenMatchMode, "MatchWidthOrHeight", "Expand", "Shrink")

@@ -1,0 +1,86 @@
+#include "core/CoreAccess.h"
+
+#include "core/DeviceSettingsManager.h"
+#include "core/LocalPushNotification.h"
+#include "core/PXInputController.h"
+#include "engine/core/Application.h"
+#include "engine/core/Errors.h"
+#include "engine/platform/Platform.h"
+
+namespace PXCore
+{
+namespace
+{
+template <class T> void FillIfEmpty(T*& field, T* value)
+{
+    if (field == nullptr)
+        field = value;
+}
+} // namespace
+
+void CoreAccess::Initialise(PXCore::SaveData::SaveDataManager* saveDataManager,
+                            PXCore::Stats::UseStatsManager* useStatsManager,
+                            PXCore::DeviceSettings::DeviceSettingsManager* deviceSettingsManager,
+                            PXCore::Notifications::LocalPushNotification* localPushNotification,
+                            PXCore::UI::CoreUI* coreUI,
+                            PXCore::Network::NetworkSettingsManager* networkSettingsManager,
+                            Engine::Ref<PXCore::Input::PXInputController> inputController)
+{
+    FillIfEmpty(m_saveDataManager, saveDataManager);
+    FillIfEmpty(m_useStatsManager, useStatsManager);
+    FillIfEmpty(m_deviceSettingsManager, deviceSettingsManager);
+    FillIfEmpty(m_localPushNotification, localPushNotification);
+    FillIfEmpty(m_coreUI, coreUI);
+    if (!m_inputController)
+        m_inputController = inputController;
+    FillIfEmpty(m_networkSettingsManager, networkSettingsManager);
+}
+
+bool CoreAccess::IsAirplaneMode() const
+{
+    return Engine::Application::GetPlatform().InternetReachability() ==
+           Engine::NetworkReachability::NotReachable;
+}
+
+std::optional<std::string> CoreAccess::DeviceGetLanguageCode() const
+{
+    if (!m_deviceSettingsManager)
+        return std::nullopt;
+    return m_deviceSettingsManager->GetLanguageCode();
+}
+
+std::optional<std::string> CoreAccess::DeviceGetRegion() const
+{
+    if (!m_deviceSettingsManager)
+        return std::nullopt;
+    return m_deviceSettingsManager->GetRegion();
+}
+
+void CoreAccess::CreateLocalPushNotification(int64_t inMilisecons, const std::string& title,
+                                             const std::string& messageBody, const std::string& cancelKey)
+{
+    if (!m_localPushNotification)
+        throw Engine::NullReferenceError("CoreAccess.CreateLocalPushNotification: there is no notification "
+                                         "service; \"" +
+                                         cancelKey + "\" is not scheduled");
+    m_localPushNotification->CreateLocalPushNotification(inMilisecons, title, messageBody, cancelKey);
+}
+
+bool CoreAccess::GetMouseButtonDown(int32_t fingerIndex) const
+{
+    const PXCore::Input::PXInputController* input = m_inputController.Get();
+    return input && input->GetMouseButtonDown(fingerIndex);
+}
+
+bool CoreAccess::GetMouseButtonUp(int32_t fingerIndex) const
+{
+    const PXCore::Input::PXInputController* input = m_inputController.Get();
+    return input && input->GetMouseButtonUp(fingerIndex);
+}
+
+bool CoreAccess::GetMouseButton(int32_t fingerIndex) const
+{
+    const PXCore::Input::PXInputController* input = m_inputController.Get();
+    return input && input->GetMouseButton(fingerIndex);
+}
+} // namespace PXCore

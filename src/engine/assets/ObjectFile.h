@@ -1,0 +1,47 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+class GameObject;
+class Object;
+class Scene;
+
+// The object-file format of templates and scenes:
+//   {"name", "active", "tag", "layer", "transform": {"position", "rotation", "scale"} |
+//    "rectTransform": {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta", "rotation",
+//    "scale"}, "components": [{"type": "Full::Name", "enabled": true, fields...}], "children": [...]}
+// A node with "template" is an instance of that template; its own keys override the template's
+// (name, active, tag, layer, transform values, fields of components of the listed types) and add
+// components and children. Building makes the whole detached tree first, then reads the fields (so
+// refs find every object of the file); nothing wakes until the tree is placed in a scene.
+class ObjectFile
+{
+public:
+    // One tree (a template file). `publish` sees the root once all objects exist, before the
+    // fields are read. `file` names the file in messages.
+    static std::unique_ptr<GameObject> BuildTree(const nlohmann::json& tree, const std::string& file,
+                                                 const std::string& defaultName = "GameObject",
+                                                 const std::function<void(GameObject&)>& publish = {});
+    // The roots of a scene file; its refs start with the name of a root ("Camera/Child:Type").
+    static std::vector<std::unique_ptr<GameObject>> BuildRoots(const nlohmann::json& objects,
+                                                               const std::string& file);
+    // {"type": "Full::Name", fields...} for a DataAsset subclass.
+    static std::unique_ptr<Object> BuildDataAsset(const nlohmann::json& values, const std::string& file);
+
+    // The tree in the same format (refs inside the tree as paths, assets by their resource path).
+    static nlohmann::json Write(const GameObject& root);
+    // A loaded scene as a scene file: {"name", "objects": [...]}, refs starting at a root's name.
+    static nlohmann::json WriteScene(const Scene& scene);
+
+    // The whole file; AssetError when it cannot be read or does not parse. JSON comments are allowed.
+    static std::string ReadFile(const std::filesystem::path& path, const std::string& label);
+    static nlohmann::json ParseFile(const std::filesystem::path& path, const std::string& label);
+};
+} // namespace Engine

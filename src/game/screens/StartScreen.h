@@ -1,0 +1,14 @@
+#pragma once
+#include "user_interface/Screen.h"
+
+// The title screen; its start button begins a play.
+class StartScreen : public PXUserInterface::Screen
+{
+    ENGINE_TYPE(StartScreen, PXUserInterface::Screen)
+
+public:
+    // Replaces this screen with the game screen.
+    void StartGame();
+
+    ENGINE_METHODS(StartGame)
+};
