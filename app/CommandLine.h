@@ -2,29 +2,48 @@
 #include "engine/core/Application.h"
 
 #include <string>
+#include <vector>
+
+// Where the game runs: a desktop window, the same renderer offscreen (no display needed), or no
+// graphics at all (the null platform: nothing is drawn, nothing needs a GPU).
+enum class PlatformKind
+{
+    Window,
+    Headless,
+    Null,
+};
 
 // The executable's options, as the command line gives them.
 struct StumpcutOptions
 {
     bool headless = false;
+    PlatformKind platform = PlatformKind::Window;
     bool autoplay = false;
     int frames = 0;              // 0: until the game quits
     double fixedDt = 0.0;        // 0: real frame times (headless runs default to 1/60 s)
     int screenshotEvery = 0;
+    std::vector<int> screenshotAt; // frame numbers (1 is the first frame)
     std::string outDir;
     std::string scene;           // empty: the first scene of scenes.json
     std::string dataDir;
     std::string assetDir;        // empty: the assets/ folder of the source tree
     int width = 720;
     int height = 1280;
+    float safeAreaTop = 0.0f;    // simulated notch and home bar, in pixels
+    float safeAreaBottom = 0.0f;
     uint32_t seed = 0;
 };
 
 // Fills options; returns -1 to go on, or the exit code to end with (0 after --help, 2 on bad input).
 int ParseCommandLine(int argc, char** argv, StumpcutOptions& options);
 
+// Whether frame `frame` (1-based) is one the options ask a picture of.
+bool WantsScreenshot(const StumpcutOptions& options, int frame);
+
 struct ApplicationConfigFromOptions
 {
     Engine::ApplicationConfig config;
 };
+// Opens the platform the options name; throws Engine::GraphicsUnavailableError when a window or an
+// offscreen GL context cannot be made.
 ApplicationConfigFromOptions MakeConfig(const StumpcutOptions& options);

@@ -6,24 +6,55 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NullPlatform.h"
+#include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace
 {
 volatile std::sig_atomic_t g_terminate = 0;
 void OnTerminate(int) { g_terminate = 1; }
 
+// Exit code of a run that cannot draw: no window, no GL context, or a context the renderer cannot use.
+constexpr int NO_GRAPHICS_EXIT = 2;
+
+std::filesystem::path PictureFile(const StumpcutOptions& options, int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame-%06d.png", frame);
+    return std::filesystem::path(options.outDir) / name;
+}
+
 int Run(const StumpcutOptions& options)
 {
     ApplicationConfigFromOptions config = MakeConfig(options);
     Engine::Application::Initialise(std::move(config.config));
+    try
+    {
+        // Started now so a driver that cannot run the shaders stops the game before its first frame.
+        Engine::RenderSystem::Get().StartDevice();
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "stumpcut: the renderer cannot start (%s); stopping\n", e.what());
+        Engine::Application::Shutdown();
+        return NO_GRAPHICS_EXIT;
+    }
+    const bool wantsPictures = options.screenshotEvery > 0 || !options.screenshotAt.empty();
+    if (wantsPictures && !Engine::Application::GetPlatform().HasGraphics())
+        std::fprintf(stderr, "stumpcut: --platform null draws nothing; no pictures are written\n");
+    int pictures = 0;
 
     const std::string scene = options.scene.empty() ? Engine::SceneManager::FirstSceneName() : options.scene;
     if (!Engine::SceneManager::CanLoad(scene))
@@ -42,6 +73,10 @@ int Run(const StumpcutOptions& options)
         if (g_terminate)
             Engine::Application::Quit();
         Engine::Application::Step();
+        if (wantsPictures && WantsScreenshot(options, Engine::Time::FrameCount()) &&
+            Engine::Application::GetPlatform().HasGraphics() &&
+            Engine::Screenshot::CaptureFrame(PictureFile(options, Engine::Time::FrameCount())))
+            ++pictures;
         if (const auto failure = Engine::Resources::FirstFailure())
         {
             // A broken asset file is a broken build of the game: stop rather than play on without it.
@@ -53,6 +88,9 @@ int Run(const StumpcutOptions& options)
     if (!Engine::Application::IsQuitting())
         Engine::Application::NotifyQuit();
     Engine::Application::Shutdown();
+    if (pictures > 0)
+        std::printf("stumpcut: wrote %d picture%s to %s\n", pictures, pictures == 1 ? "" : "s",
+                    std::filesystem::absolute(options.outDir).lexically_normal().string().c_str());
     return 0;
 }
 } // namespace
@@ -69,6 +107,13 @@ int main(int argc, char** argv)
     try
     {
         return Run(options);
+    }
+    catch (const Engine::GraphicsUnavailableError& e)
+    {
+        std::fprintf(stderr, "stumpcut: %s; cannot draw, stopping (--platform null runs without graphics)\n", e.what());
+        if (Engine::Application::IsInitialised())
+            Engine::Application::Shutdown();
+        return NO_GRAPHICS_EXIT;
     }
     catch (const std::exception& e)
     {

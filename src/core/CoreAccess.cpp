@@ -3,9 +3,12 @@
 #include "core/DeviceSettingsManager.h"
 #include "core/LocalPushNotification.h"
 #include "core/PXInputController.h"
+#include "core/save_data/SaveDataManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
 #include "engine/platform/Platform.h"
+
+#include <string>
 
 namespace PXCore
 {
@@ -82,5 +85,76 @@ bool CoreAccess::GetMouseButton(int32_t fingerIndex) const
 {
     const PXCore::Input::PXInputController* input = m_inputController.Get();
     return input && input->GetMouseButton(fingerIndex);
+}
+
+// ---- save store ----
+
+int32_t CoreAccess::GetInt(std::string_view bucketKey, int32_t defaultValue, std::string_view subKey) const
+{
+    return m_saveDataManager ? m_saveDataManager->GetInt(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+void CoreAccess::SetInt(std::string_view bucketKey, int32_t value, std::string_view subKey)
+{
+    if (m_saveDataManager)
+        m_saveDataManager->SetInt(bucketKey, subKey, value);
+}
+
+int64_t CoreAccess::GetLong(std::string_view bucketKey, int64_t defaultValue, std::string_view subKey) const
+{
+    return m_saveDataManager ? m_saveDataManager->GetLong(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+void CoreAccess::SetLong(std::string_view bucketKey, int64_t value, std::string_view subKey)
+{
+    if (m_saveDataManager)
+        m_saveDataManager->SetValue(bucketKey, subKey, PXCore::SaveData::SaveValue(std::to_string(value)));
+}
+
+bool CoreAccess::GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey) const
+{
+    return m_saveDataManager ? m_saveDataManager->GetBool(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+void CoreAccess::SetBool(std::string_view bucketKey, bool value, std::string_view subKey)
+{
+    if (m_saveDataManager)
+        m_saveDataManager->SetBool(bucketKey, subKey, value);
+}
+
+float CoreAccess::GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey) const
+{
+    return m_saveDataManager ? m_saveDataManager->GetFloat(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+void CoreAccess::SetFloat(std::string_view bucketKey, float value, std::string_view subKey)
+{
+    if (m_saveDataManager)
+        m_saveDataManager->SetFloat(bucketKey, subKey, value);
+}
+
+std::string CoreAccess::GetString(std::string_view bucketKey, std::string_view defaultValue,
+                                  std::string_view subKey) const
+{
+    return m_saveDataManager ? m_saveDataManager->GetString(bucketKey, subKey, defaultValue)
+                             : std::string(defaultValue);
+}
+
+void CoreAccess::SetString(std::string_view bucketKey, std::string_view value, std::string_view subKey)
+{
+    if (m_saveDataManager)
+        m_saveDataManager->SetString(bucketKey, subKey, value);
+}
+
+void CoreAccess::DeleteKey(std::string_view bucketKey, std::string_view subKey)
+{
+    if (m_saveDataManager)
+        m_saveDataManager->DeleteKey(bucketKey, subKey);
+}
+
+void CoreAccess::SaveBucketData()
+{
+    if (m_saveDataManager)
+        m_saveDataManager->Save();
 }
 } // namespace PXCore

@@ -1,10 +1,13 @@
 #pragma once
+#include "core/save_data/SaveDataLists.h"
 #include "engine/core/Ref.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace PXCore::SaveData
 {
@@ -63,10 +66,46 @@ public:
     // Play never waits for a connection: no pop-up is shown and the callback is not called.
     bool CheckForConnectionToPlay(const std::function<void()>& closedCallback) { return true; }
 
+    // The play and session statistics; null before start-up made them.
+    PXCore::Stats::UseStatsManager* GetUseStats() const { return m_useStatsManager; }
+
     // The input controller's filtered answer; false without an input controller.
     bool GetMouseButtonDown(int32_t fingerIndex) const;
     bool GetMouseButtonUp(int32_t fingerIndex) const;
     bool GetMouseButton(int32_t fingerIndex) const;
+
+    // The save store, with the arguments in the facade's order: value before sub-key. `bucketKey` is
+    // the registered key (not the bucket's key). Without a store, reads give the default (an empty
+    // list) and writes do nothing.
+    int32_t GetInt(std::string_view bucketKey, int32_t defaultValue = 0, std::string_view subKey = {}) const;
+    void SetInt(std::string_view bucketKey, int32_t value, std::string_view subKey = {});
+    int64_t GetLong(std::string_view bucketKey, int64_t defaultValue = 0, std::string_view subKey = {}) const;
+    // Stored as its decimal text.
+    void SetLong(std::string_view bucketKey, int64_t value, std::string_view subKey = {});
+    bool GetBool(std::string_view bucketKey, bool defaultValue = false, std::string_view subKey = {}) const;
+    void SetBool(std::string_view bucketKey, bool value, std::string_view subKey = {});
+    float GetFloat(std::string_view bucketKey, float defaultValue = 0.0f, std::string_view subKey = {}) const;
+    void SetFloat(std::string_view bucketKey, float value, std::string_view subKey = {});
+    std::string GetString(std::string_view bucketKey, std::string_view defaultValue = {},
+                          std::string_view subKey = {}) const;
+    void SetString(std::string_view bucketKey, std::string_view value, std::string_view subKey = {});
+    void DeleteKey(std::string_view bucketKey, std::string_view subKey = {});
+    // Lists of the types core/save_data/SaveDataLists.h names.
+    template <class T> std::vector<T> GetList(std::string_view bucketKey, std::string_view subKey = {}) const
+    {
+        return m_saveDataManager ? PXCore::SaveData::ReadSavedList<T>(*m_saveDataManager, bucketKey, subKey)
+                                 : std::vector<T>{};
+    }
+    template <class T>
+    void SetList(std::string_view bucketKey, const std::vector<T>& list, std::string_view subKey = {})
+    {
+        if (m_saveDataManager)
+            PXCore::SaveData::WriteSavedList<T>(*m_saveDataManager, bucketKey, subKey, list);
+    }
+    // The changed buckets into the preference store, then the store to disk.
+    void SaveBucketData();
+    // Null before start-up made the store.
+    PXCore::SaveData::SaveDataManager* GetSaveDataManager() const { return m_saveDataManager; }
 
 private:
     PXCore::SaveData::SaveDataManager* m_saveDataManager = nullptr;

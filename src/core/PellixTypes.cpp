@@ -1,12 +1,24 @@
 #include "core/PellixTypes.h"
 
+#include "audio/AudioTypes.h"
+#include "haptics/HapticsTypes.h"
+#include "core/AppDelegateLoudspeaker.h"
 #include "core/BaseBehaviour.h"
+#include "core/Bootstrap.h"
 #include "core/CoreInputInterface.h"
+#include "core/CoreUIInterface.h"
 #include "core/CoroutineHelper.h"
+#include "core/DeviceSettingsManager.h"
 #include "core/PXInputController.h"
+#include "core/debugging/AssertManager.h"
+#include "core/debugging/DebuggerSettingsScriptable.h"
+#include "core/save_data/ProjectSaveDataInterface.h"
+#include "audio/AudioInterface.h" // complete field types of the bootstrap
 #include "core/ui/PopUpBase.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/TypeRegistration.h"
+#include "engine/ui/Canvas.h" // complete field types for the registration
+#include "gameplay/motion/MotionTypes.h"
 #include "user_interface/Screen.h"
 #include "user_interface/ScreenManager.h"
 
@@ -23,5 +35,16 @@ void RegisterPellixTypes()
     Engine::RegisterType<PXCore::UI::PopUpBase>(Engine::Creatable::No);
     Engine::RegisterType<PXUserInterface::Screen>();
     Engine::RegisterType<PXUserInterface::ScreenManager>();
+    Engine::RegisterType<DebuggerSettingsScriptable>();
+    Engine::RegisterType<AssertManager>();
+    Engine::RegisterType<PXCore::Bootstrap>();
+    Engine::RegisterType<PXCore::Interface::CoreUIInterface>();
+    Engine::RegisterType<PXCore::AppDelegateLoudspeaker>();
+    Engine::RegisterType<PXCore::DeviceSettings::DeviceSettingsManager>();
+    PXAudio::RegisterAudioTypes();
+    PXHaptics::Haptics::RegisterHapticsTypes();
+    PXGameplay::RegisterMotionTypes();
+    // The boot scene names the game's bucket supplier; its abstract base is registered with it.
+    Engine::RegisterType<ProjectSaveDataInterface>();
 }
 } // namespace PXCore

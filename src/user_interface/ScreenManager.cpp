@@ -1,7 +1,6 @@
 #include "user_interface/ScreenManager.h"
 
-#include "engine/core/Log.h"
-
+#include "core/debugging/Debugger.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Errors.h"
@@ -137,8 +136,9 @@ void ScreenManager::LogChange(const char* what, const Screen& screen) const
     std::string name = screen.GameObject().Name();
     if (const size_t clone = name.rfind("(Clone)"); clone != std::string::npos)
         name.erase(clone);
-    Engine::Log::Info("Screens: " + std::string(what) + " " + name + " (" + std::to_string(m_screenStack.size()) +
-                      " on the stack)");
+    const std::string change = "Screens: " + std::string(what) + " " + name + " (" +
+                               std::to_string(m_screenStack.size()) + " on the stack)";
+    Debugger::Log(change, SharedSystems::SCREEN_MANAGER);
 }
 
 void ScreenManager::DoScreenSwap(const Engine::Ref<Screen>& prevScreen, const Engine::Ref<Screen>& newScreen)

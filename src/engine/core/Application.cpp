@@ -3,6 +3,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -69,6 +70,13 @@ Runtime& R()
 
 // Calls a hook on every behaviour of the list (live and started); a hook that throws is logged and
 // the loop goes on with the next behaviour.
+// By index, so a system added during the walk (a module started from a hook) is safe and joins in.
+template <class Call> void ForEachSystem(Runtime& r, Call call)
+{
+    for (size_t i = 0; i < r.systems.size(); ++i)
+        call(*r.systems[i]);
+}
+
 enum Loop
 {
     FIXED_LOOP = 0,
@@ -161,8 +169,7 @@ void RunFixedSteps(Runtime& r)
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         ForEachStarted(r.loops[FIXED_LOOP], [](Behaviour& b) { b.Internal_FixedUpdate(); });
-        for (auto& system : r.systems)
-            system->FixedStep(t.fixedDeltaTime);
+        ForEachSystem(r, [&](EngineSystem& system) { system.FixedStep(t.fixedDeltaTime); });
         Detail::RoutineScheduler::ResumeFixedUpdate();
         t.fixedTime += t.fixedDeltaTime;
         r.fixedAccumulator -= t.fixedDeltaTime;
@@ -285,6 +292,10 @@ void Application::Step()
     input.BeginFrame();
     if (events.paused)
         NotifyPause(*events.paused);
+    if (events.memoryWarning)
+        NotifyMemoryWarning();
+    if (input.BackPressed())
+        BackPressed().Send();
     if (events.quitRequested || r.quitRequested)
     {
         NotifyQuit();
@@ -295,19 +306,15 @@ void Application::Step()
     RunStarts(r);                                                       // 3
     ForEachStarted(r.loops[UPDATE_LOOP], [](Behaviour& b) { b.Internal_Update(); }); // 4
     Detail::RoutineScheduler::ResumeFrameWaiters();                     // 5
-    for (auto& system : r.systems)                                      // 6
-        system->Animate(t.deltaTime);
+    ForEachSystem(r, [&](EngineSystem& system) { system.Animate(t.deltaTime); }); // 6
     ForEachStarted(r.loops[LATE_LOOP], [](Behaviour& b) { b.Internal_LateUpdate(); }); // 7
-    for (auto& system : r.systems)                                      // 8
-        system->Layout();
-    for (auto& system : r.systems)
-        system->Render();
+    ForEachSystem(r, [&](EngineSystem& system) { system.Layout(); }); // 8
+    ForEachSystem(r, [&](EngineSystem& system) { system.Render(); });
     r.platform->Present();
     Detail::RoutineScheduler::ResumeEndOfFrame();                       // 9
     ProcessDestroyQueue();                                              // 10
     SceneManager::Internal_ProcessPending();
-    for (auto& system : r.systems)
-        system->EndOfFrame();
+    ForEachSystem(r, [&](EngineSystem& system) { system.EndOfFrame(); });
     input.EndFrame();
     CompactBehaviours(r);
 }
@@ -353,6 +360,23 @@ void Application::NotifyQuit()
             b->Internal_OnApplicationQuit();
     Prefs::Save();
     r.running = false;
+}
+
+Event<>& Application::MemoryWarning()
+{
+    static Event<> memoryWarning;
+    return memoryWarning;
+}
+
+Event<>& Application::BackPressed()
+{
+    static Event<> backPressed;
+    return backPressed;
+}
+
+void Application::NotifyMemoryWarning()
+{
+    MemoryWarning().Send();
 }
 
 void Application::Internal_Register(Behaviour& behaviour)

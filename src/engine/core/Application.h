@@ -10,6 +10,7 @@ class Behaviour;
 class Clock;
 class Platform;
 class InputSimulator;
+template <typename... Args> class Event;
 
 // An engine service that takes part in the frame loop (physics, animation, UI layout, rendering).
 // Systems run in the order they were added.
@@ -71,6 +72,12 @@ public:
     // The pause and quit notices, as a platform delivers them.
     static void NotifyPause(bool paused);
     static void NotifyQuit();
+    // The platform's low-memory notice, sent to the listeners of MemoryWarning() (kept across runs).
+    static void NotifyMemoryWarning();
+    static Event<>& MemoryWarning();
+    // The system back notice (Escape on a desktop, the back button on a phone), sent in the input
+    // phase of the frame it was pressed in.
+    static Event<>& BackPressed();
 
     // Engine internals used by behaviours.
     static void Internal_Register(Behaviour& behaviour);

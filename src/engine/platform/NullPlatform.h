@@ -25,6 +25,7 @@ public:
     // Delivered at the next frame's poll, as a real platform would.
     void RequestQuit() { m_pending.quitRequested = true; }
     void SetPaused(bool paused) { m_pending.paused = paused; }
+    void RaiseMemoryWarning() { m_pending.memoryWarning = true; }
 
 private:
     Vec2 m_screenSize;

@@ -32,6 +32,7 @@ struct PlatformEvents
 {
     bool quitRequested = false;
     std::optional<bool> paused; // set when focus was lost (true) or regained (false)
+    bool memoryWarning = false; // the system asks the app to give memory back
 };
 
 // The one seam to the outside: window, events, screen, device facts. SdlPlatform serves a desktop
@@ -68,6 +69,8 @@ public:
     virtual void SetClipboard(std::string text) { m_clipboard = std::move(text); }
     // Opening a URL needs a browser; platforms without one log the request.
     virtual void OpenURL(const std::string& url);
+    // Shows or hides the system pointer over the window (Engine::Cursor calls it); nothing without one.
+    virtual void SetCursorVisible(bool visible) {}
 
 private:
     std::string m_clipboard;

@@ -15,6 +15,7 @@ class Texture2D : public Object
 public:
     Texture2D() = default;
     Texture2D(int32_t width, int32_t height);
+    ~Texture2D() override;
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }

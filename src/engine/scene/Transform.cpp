@@ -45,10 +45,22 @@ void Transform::SetLocalPosition(Vec3 position)
     m_localPosition = position;
     OnLocalPositionSet();
 }
-void Transform::SetLocalRotation(Quat rotation) { m_localRotation = glm::normalize(rotation); }
-void Transform::SetLocalScale(Vec3 scale) { m_localScale = scale; }
+void Transform::SetLocalRotation(Quat rotation)
+{
+    m_localRotation = glm::normalize(rotation);
+    OnLocalRotationOrScaleSet();
+}
+void Transform::SetLocalScale(Vec3 scale)
+{
+    m_localScale = scale;
+    OnLocalRotationOrScaleSet();
+}
 Vec3 Transform::LocalEulerAngles() const { return Math::EulerAngles(m_localRotation); }
-void Transform::SetLocalEulerAngles(Vec3 degrees) { m_localRotation = Math::Euler(degrees); }
+void Transform::SetLocalEulerAngles(Vec3 degrees)
+{
+    m_localRotation = Math::Euler(degrees);
+    OnLocalRotationOrScaleSet();
+}
 
 Vec3 Transform::Position() const
 {
@@ -67,6 +79,7 @@ void Transform::SetRotation(Quat rotation)
 {
     rotation = glm::normalize(rotation);
     m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->Rotation()) * rotation) : rotation;
+    OnLocalRotationOrScaleSet();
 }
 
 Vec3 Transform::EulerAngles() const { return Math::EulerAngles(Rotation()); }
@@ -171,6 +184,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         auto divide = [](float a, float b) { return b == 0.0f ? a : a / b; };
         m_localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                         divide(worldScale.z, parentScale.z)};
+        OnLocalRotationOrScaleSet();
     }
     OnParentChanged();
     object.Internal_UpdateActiveInHierarchy();
@@ -189,7 +203,11 @@ void Transform::Internal_AdoptChild(std::unique_ptr<Engine::GameObject> child)
     adopted.OnParentChanged();
 }
 
-void Transform::NotifyChildrenChanged() { NotifyBehaviours(GameObject(), &Behaviour::Internal_OnTransformChildrenChanged); }
+void Transform::NotifyChildrenChanged()
+{
+    OnChildrenChanged();
+    NotifyBehaviours(GameObject(), &Behaviour::Internal_OnTransformChildrenChanged);
+}
 
 Transform& Transform::GetChild(int32_t index) const
 {

@@ -80,6 +80,10 @@ protected:
     virtual void OnParentChanged() {}
     // A RectTransform keeps its anchored position in step with the local position.
     virtual void OnLocalPositionSet() {}
+    // A RectTransform redraws its canvas when its rotation or scale changes, and when the order or
+    // number of its children changes (sibling order is draw order).
+    virtual void OnLocalRotationOrScaleSet() {}
+    virtual void OnChildrenChanged() {}
     void NotifyChildrenChanged();
 
 private:

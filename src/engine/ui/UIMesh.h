@@ -10,7 +10,12 @@ class Texture2D;
 
 // What the UI system hands the renderer for one canvas: triangles in screen pixels (origin
 // bottom-left), already in draw order, grouped into batches that share a texture and a clip
-// rectangle. The UI builds it without a GPU; the renderer only uploads and draws it.
+// rectangle. The UI builds it without a GPU; the renderer only uploads and draws it. The meshes of
+// all canvases, in the order to draw them, come from UISystem::CanvasMeshes().
+//
+// Texture pixels carry their colour in RGB and their coverage in A (font atlases are white with
+// the glyph coverage in alpha); a vertex colour multiplies the texture. Vertex colours are not
+// premultiplied: blend with source alpha, one minus source alpha.
 struct UIVertex
 {
     Vec2 position;
@@ -30,6 +35,7 @@ struct UIBatch
 struct UICanvasMesh
 {
     int32_t sortingOrder = 0;
+    uint32_t version = 0; // grows whenever the mesh is rebuilt, so an unchanged mesh need not be re-uploaded
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UIBatch> batches;

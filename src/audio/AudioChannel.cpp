@@ -1,0 +1,165 @@
+#include "audio/AudioChannel.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/VoiceMixer.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+
+namespace PXAudio
+{
+void AudioChannel::Init(Engine::Ref<Engine::AudioMixerGroup> mixerGroup)
+{
+    m_audioMixerGroup = mixerGroup;
+    Engine::AudioSource& source = GameObject().AddComponent<Engine::AudioSource>();
+    source.SetOutputAudioMixerGroup(mixerGroup);
+    m_audioSource = &source;
+}
+
+Engine::AudioSource& AudioChannel::GetAudioSource() const
+{
+    return *m_audioSource;
+}
+
+void AudioChannel::Play(const AudioClipReference& clip, uint64_t delay, bool force, bool looping,
+                        std::function<void()> callback, float pitch)
+{
+    if (!clip.audioClip)
+        return;
+    Engine::AudioSource& source = GetAudioSource();
+    if (source.IsPlaying() && !force)
+        return;
+    // The clip that was playing is replaced: its end must not call anything any more.
+    CancelClipEnd();
+    source.SetClip(clip.audioClip);
+    source.SetPitch(pitch);
+    m_callback = std::move(callback);
+    source.SetVolume(clip.volume * m_baseVolume);
+    source.SetLoop(looping);
+    // The wait covers the delayed start and the clip as it plays at this pitch, so the callback never
+    // comes before the sound has ended.
+    const float speed = source.Pitch() > 0.0f ? source.Pitch() : 1.0f;
+    const float seconds =
+        static_cast<float>(static_cast<double>(delay) / Engine::Audio::REFERENCE_SAMPLE_RATE) +
+        clip.audioClip->Length() / speed;
+    source.Play(delay);
+    m_clipEnd = StartCoroutine(ClipEnd(seconds));
+}
+
+Engine::Routine AudioChannel::ClipEnd(float seconds)
+{
+    // Game time, and none while the source is held by a pause: the clip does not advance then either.
+    float waited = 0.0f;
+    while (waited < seconds)
+    {
+        co_await Engine::NextFrame{};
+        if (!m_channelPaused || GetAudioSource().IsPlaying())
+            waited += Engine::Time::DeltaTime();
+    }
+    m_clipEnd = {};
+    if (m_callback)
+    {
+        const std::function<void()> callback = m_callback;
+        callback();
+    }
+}
+
+void AudioChannel::CancelClipEnd()
+{
+    if (m_clipEnd)
+        StopCoroutine(m_clipEnd);
+    m_clipEnd = {};
+}
+
+void AudioChannel::PlayOneShot(const AudioClipReference& clip, float volume, float pitch)
+{
+    if (!clip.audioClip)
+        return;
+    Engine::AudioSource& source = GetAudioSource();
+    source.PlayOneShot(clip.audioClip, clip.volume * volume);
+    source.SetPitch(pitch);
+}
+
+void AudioChannel::Stop()
+{
+    CancelClipEnd();
+    GetAudioSource().Stop();
+}
+
+void AudioChannel::SetLooping(bool looping)
+{
+    GetAudioSource().SetLoop(looping);
+}
+
+void AudioChannel::StopFade()
+{
+    if (m_pauseFn)
+        StopCoroutine(m_pauseFn);
+    m_pauseFn = {};
+}
+
+void AudioChannel::Pause(float time)
+{
+    Engine::AudioSource& source = GetAudioSource();
+    if (!m_channelPaused)
+        m_volumeBeforePause = source.Volume();
+    m_channelPaused = true;
+    if (Engine::Math::Approximately(time, 0.0f))
+    {
+        StopFade();
+        source.Pause();
+        return;
+    }
+    StopFade();
+    m_pauseFn = StartCoroutine(Fade(0.0f, time));
+}
+
+void AudioChannel::Unpause(float time)
+{
+    Engine::AudioSource& source = GetAudioSource();
+    m_channelPaused = false;
+    StopFade();
+    if (Engine::Math::Approximately(time, 0.0f))
+    {
+        source.UnPause();
+        // A faded pause left the volume at 0; coming back at once brings back what it was.
+        if (m_volumeBeforePause)
+            source.SetVolume(*m_volumeBeforePause);
+        m_volumeBeforePause.reset();
+        return;
+    }
+    m_volumeBeforePause.reset();
+    m_pauseFn = StartCoroutine(Fade(m_baseVolume, time));
+}
+
+Engine::Routine AudioChannel::Fade(float target, float time)
+{
+    Engine::AudioSource& source = GetAudioSource();
+    target = std::clamp(target, 0.0f, 1.0f); // a source's volume never leaves 0..1
+    const float start = source.Volume();
+    // Fading up from a pause (faded or instant) needs the source running again.
+    if (target > 0.0f)
+        source.UnPause();
+    for (;;)
+    {
+        const float volume = source.Volume();
+        if (Engine::Math::Approximately(volume, target))
+        {
+            source.SetVolume(target);
+            if (target <= 0.0f)
+                source.Pause();
+            break;
+        }
+        const float step = (target - start) * Engine::Time::DeltaTime() / time;
+        const float next = target > volume ? std::min(target, volume + std::abs(step))
+                                           : std::max(target, volume - std::abs(step));
+        source.SetVolume(next);
+        co_await Engine::NextFrame{};
+    }
+    m_pauseFn = {};
+}
+} // namespace PXAudio

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace PXAudio
+{
+// Registers the audio framework's reflected types (idempotent); RegisterPellixTypes calls it.
+void RegisterAudioTypes();
+} // namespace PXAudio

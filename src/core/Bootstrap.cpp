@@ -1,0 +1,220 @@
+#include "core/Bootstrap.h"
+
+#include "audio/AudioInterface.h"
+#include "audio/AudioManager.h"
+#include "core/AppDelegateLoudspeaker.h"
+#include "core/CoreEvents.h"
+#include "core/CoreInputInterface.h"
+#include "core/CoreUIInterface.h"
+#include "core/DeviceSettingsManager.h"
+#include "core/LocalPushNotification.h"
+#include "core/NetworkSettingsManager.h"
+#include "core/PXInputController.h"
+#include "core/Umbrella.h"
+#include "core/UseStatsManager.h"
+#include "core/debugging/Debugger.h"
+#include "core/save_data/SaveDataInterface.h"
+#include "core/save_data/SaveDataManager.h"
+#include "core/ui/CoreUI.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/prefs/Prefs.h"
+#include "haptics/HapticsManager.h"
+
+#include <memory>
+#include <string>
+
+namespace PXCore
+{
+// Owns the bootstrap's plain services for the app run. As an engine system it is destroyed when the
+// engine shuts down, after every scene object (and after the facade, whose run scope joins later and
+// so goes first), so nothing can reach a service that has gone.
+struct Bootstrap::Services final : public Engine::EngineSystem
+{
+    PXCore::SaveData::SaveDataManager saveDataManager;
+    PXCore::Stats::UseStatsManager useStatsManager;
+    PXCore::UI::CoreUI coreUI;
+    PXCore::Network::NetworkSettingsManager networkSettingsManager;
+    PXCore::Notifications::LocalPushNotification localPushNotification;
+    PXAudio::AudioManager audioManager;
+};
+
+namespace
+{
+// A scene object that survives scene loads, next to `sibling` (under the same parent).
+Engine::GameObject& CreatePersistentSibling(const char* name, const Engine::GameObject& sibling)
+{
+    Engine::GameObject& object = Engine::GameObject::Create(name, sibling.Transform().Parent());
+    Engine::Object::DontDestroyOnLoad(&object);
+    return object;
+}
+} // namespace
+
+void Bootstrap::Awake()
+{
+    if (s_instance && !IsLive())
+    {
+        Engine::Object::Destroy(&GameObject());
+        return;
+    }
+    s_instance = this;
+    Engine::Object::DontDestroyOnLoad(&GameObject());
+    StartUp();
+}
+
+void Bootstrap::StartUp()
+{
+    Debugger::Init(SharedSystems::Names());
+    Debugger::Log("start-up: core services", SharedSystems::CORE);
+
+    auto services = std::make_unique<Services>();
+    m_services = services.get();
+    // Start-up runs while a scene loads, outside the frame loop's walk over its systems.
+    Engine::Application::AddSystem(std::move(services));
+
+    CoreStep();
+
+    m_localPushNotification->Initialise();
+
+    Umbrella::InitialiseGDPRUmbrella();
+    Umbrella::InitialiseAdsUmbrella();
+    Umbrella::InitialiseCrossPromotionUmbrella();
+    Umbrella::InitialiseRatingUmbrella();
+
+    // Audio: without an audio interface the manager stays without channels.
+    m_audioManager = &m_services->audioManager;
+    m_audioManager->Initialise(m_audioInterface.Get());
+    Umbrella::InitialiseAudioUmbrella(m_audioManager);
+
+    Engine::GameObject& hapticsObject = CreatePersistentSibling("Haptics", GameObject());
+    m_hapticsManager = &hapticsObject.AddComponent<PXHaptics::Haptics::HapticsManager>();
+    m_hapticsManager->Initialise();
+    Umbrella::InitialiseHapticsUmbrella(m_hapticsManager);
+
+    SwitchOnSceneObjects();
+    Debugger::Log("start-up: done", SharedSystems::CORE);
+}
+
+void Bootstrap::CoreStep()
+{
+    // Save data, then the statistics kept in it.
+    m_saveDataManager = &m_services->saveDataManager;
+    m_saveDataManager->Initialise(m_saveDataInterface.Get());
+    m_useStatsManager = &m_services->useStatsManager;
+    m_useStatsManager->Initialise(m_saveDataManager);
+
+    // App-event relay.
+    Engine::GameObject& relayObject = Engine::GameObject::Create("AppDelegateLoudspeaker");
+    Engine::Object::DontDestroyOnLoad(&relayObject);
+    m_appDelegateLoudspeaker = &relayObject.AddComponent<AppDelegateLoudspeaker>();
+    m_appDelegateLoudspeaker->SetReadyForMessages();
+    m_appDelegateLoudspeaker->ReceivedMemoryWarning.Add({this, &Bootstrap::HandleMemoryWarning});
+    m_listeningForMemoryWarnings = true;
+
+    // Device settings.
+    Engine::GameObject& deviceObject = CreatePersistentSibling("DeviceSettingsManager", GameObject());
+    m_deviceSettingsManager = &deviceObject.AddComponent<PXCore::DeviceSettings::DeviceSettingsManager>();
+
+    // Core UI.
+    m_coreUI = &m_services->coreUI;
+    m_coreUI->Initialise(m_coreUIInterface.Get());
+
+    // Input, only when configured.
+    if (const PXCore::Interface::CoreInputInterface* inputInterface = m_inputInterface.Get())
+    {
+        Engine::GameObject& inputObject = Engine::GameObject::Create("PXInputController");
+        m_inputController = &inputObject.AddComponent<PXCore::Input::PXInputController>();
+        m_inputController->Initialise(*inputInterface);
+        Engine::Object::DontDestroyOnLoad(&inputObject);
+    }
+
+    // Network settings.
+    m_networkSettingsManager = &m_services->networkSettingsManager;
+    m_networkSettingsManager->Initialise(m_coreUIInterface.Get());
+
+    // Local notifications.
+    m_localPushNotification = &m_services->localPushNotification;
+
+    Umbrella::InitialiseCoreUmbrella(m_saveDataManager, m_useStatsManager, m_deviceSettingsManager.Get(),
+                                     m_localPushNotification, m_coreUI, m_networkSettingsManager,
+                                     m_inputController);
+}
+
+void Bootstrap::SwitchOnSceneObjects()
+{
+    for (size_t i = 0; i < m_sceneExecutionOrder.size(); ++i)
+    {
+        Engine::GameObject* object = m_sceneExecutionOrder[i].Get();
+        if (!object)
+        {
+            Debugger::Warning(
+                "Bootstrap: entry " + std::to_string(i) +
+                    " of the scene execution order is empty; it and the objects after it stay off",
+                SharedSystems::CORE);
+            return;
+        }
+        object->SetActive(true);
+    }
+}
+
+void Bootstrap::Start()
+{
+    if (IsLive())
+        AskForStoragePermission();
+}
+
+void Bootstrap::AskForStoragePermission()
+{
+    using PXCore::DeviceSettings::DeviceSettingsManager;
+    DeviceSettingsManager* device = m_deviceSettingsManager.Get();
+    if (Engine::Prefs::GetInt(PERMISSIONS_ASKED, 0) != 0 || !device || device->HasStoragePermission())
+        return;
+    Engine::Prefs::SetInt(PERMISSIONS_ASKED, 1);
+    if (!device->IsPermissionGranted(DeviceSettingsManager::WRITE_EXTERNAL_STORAGE))
+        device->RequestPermission(DeviceSettingsManager::WRITE_EXTERNAL_STORAGE);
+}
+
+void Bootstrap::HandleMemoryWarning()
+{
+    // Assets are kept for the whole run and held through weak references, so the engine cannot tell
+    // which of them nothing uses any more; there is nothing it may unload.
+    Debugger::Log("memory warning: no asset can be unloaded safely", SharedSystems::OS_MESSAGES);
+}
+
+void Bootstrap::OnApplicationPause(bool paused)
+{
+    if (!IsLive())
+        return;
+    Events::CoreEvents::SendHighPriorityOnApplicationPauseEvent(paused);
+    if (m_useStatsManager)
+        m_useStatsManager->DoOnApplicationPause(paused);
+    if (m_saveDataManager)
+        m_saveDataManager->DoOnApplicationPause(paused);
+    if (m_localPushNotification)
+        m_localPushNotification->DoOnApplicationPause(paused);
+    Events::CoreEvents::SendLowPriorityOnApplicationPauseEvent(paused);
+    Debugger::FlushFileStream();
+}
+
+void Bootstrap::OnApplicationQuit()
+{
+    if (!IsLive())
+        return;
+    Events::CoreEvents::SendHighPriorityOnApplicationQuitEvent();
+    if (m_saveDataManager)
+        m_saveDataManager->DoOnApplicationQuit();
+    Events::CoreEvents::SendLowPriorityOnApplicationQuitEvent();
+    Debugger::FlushFileStream();
+}
+
+void Bootstrap::OnDestroy()
+{
+    if (m_listeningForMemoryWarnings)
+        if (AppDelegateLoudspeaker* relay = m_appDelegateLoudspeaker.Get())
+            relay->ReceivedMemoryWarning.Remove({this, &Bootstrap::HandleMemoryWarning});
+    m_listeningForMemoryWarnings = false;
+    if (IsLive())
+        s_instance.Reset();
+    BaseBehaviour::OnDestroy();
+}
+} // namespace PXCore

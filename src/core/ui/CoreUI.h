@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/core/Ref.h"
+
+namespace Engine
+{
+class Canvas;
+}
+
+namespace PXCore::UI
+{
+class PopUpBase;
+
+// The framework's small UI service: knows, through its delegate, the main canvas and the templates
+// of the info and connection pop-ups.
+class CoreUI
+{
+public:
+    class IDelegate
+    {
+    public:
+        virtual ~IDelegate() = default;
+        virtual Engine::Ref<PopUpBase> GetInfoPopUp() const = 0;
+        virtual Engine::Ref<PopUpBase> GetForceConnectionPopUp() const = 0;
+        virtual Engine::Ref<Engine::Canvas> GetCanvas() const = 0;
+    };
+
+    void Initialise(IDelegate* del) { m_delegate = del; }
+    IDelegate* GetDelegate() const { return m_delegate; }
+    // None without a delegate.
+    Engine::Ref<Engine::Canvas> GetCanvas() const;
+
+private:
+    IDelegate* m_delegate = nullptr;
+};
+} // namespace PXCore::UI

@@ -1,0 +1,56 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipData.h"
+
+#include <stdexcept>
+
+namespace Engine
+{
+AudioClip::AudioClip() : m_data(std::make_unique<Audio::ClipData>()) {}
+
+AudioClip::AudioClip(Audio::ClipData data) : m_data(std::make_unique<Audio::ClipData>(std::move(data))) {}
+
+std::unique_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int32_t channels,
+                                             int32_t frequency)
+{
+    if (channels < 1 || channels > 2)
+        throw std::out_of_range("AudioClip::Create: " + std::to_string(channels) + " channels (1 or 2 only)");
+    if (frequency <= 0)
+        throw std::out_of_range("AudioClip::Create: frequency " + std::to_string(frequency) + " Hz");
+    Audio::ClipData data;
+    data.samples = std::move(samples);
+    data.samples.resize(data.samples.size() - data.samples.size() % static_cast<size_t>(channels));
+    data.channels = channels;
+    data.sampleRate = frequency;
+    auto clip = std::make_unique<AudioClip>(std::move(data));
+    clip->SetName(std::move(name));
+    return clip;
+}
+
+AudioClip::~AudioClip()
+{
+    if (Audio::AudioSystem* system = Audio::AudioSystem::Current())
+        system->RetireClip(std::move(m_data));
+}
+
+float AudioClip::Length() const
+{
+    return m_data->sampleRate > 0
+               ? static_cast<float>(static_cast<double>(m_data->Frames()) / m_data->sampleRate)
+               : 0.0f;
+}
+
+int64_t AudioClip::Samples() const
+{
+    return m_data->Frames();
+}
+int32_t AudioClip::Channels() const
+{
+    return m_data->channels;
+}
+int32_t AudioClip::Frequency() const
+{
+    return m_data->sampleRate;
+}
+} // namespace Engine

@@ -1,0 +1,62 @@
+#pragma once
+#include "engine/core/Application.h"
+#include "engine/math/Types.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Engine
+{
+class Collider;
+class Collider2D;
+class Rigidbody;
+
+// The running application's dynamics world (Bullet underneath) and its 2D trigger tests. It is created
+// the first time a collider or body is enabled, so a run that never uses physics pays nothing, and then
+// steps in every fixed step of the frame loop. Colliders and bodies register themselves; changes to
+// them (enabling, sizes, the kinematic flag) are applied in one pass before the next step.
+class Physics final : public EngineSystem
+{
+public:
+    Physics();
+    ~Physics() override;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // The running application's world, created and added to the frame loop on first use.
+    static Physics& Instance();
+    // The world, or none while nothing has needed one.
+    static Physics* Current();
+
+    Vec3 Gravity() const;
+    void SetGravity(Vec3 gravity);
+
+    // One step of exactly fixedDeltaTime: colliders and kinematic bodies take their transforms' poses,
+    // the world steps, dynamic bodies write their poses back, then the trigger enter/exit callbacks of
+    // the 3D and 2D colliders run on the behaviours of both objects.
+    void FixedStep(float fixedDeltaTime) override;
+
+    // Enabled rigidbodies, and those of them that are dynamic and awake.
+    int32_t BodyCount() const;
+    int32_t AwakeBodyCount() const;
+
+    // Engine internals: the colliders and bodies report themselves here.
+    void Internal_Add(Collider& collider);
+    // notify: report trigger exits for the pairs the collider was part of (false when it goes without
+    // hooks, at shutdown or as part of a dropped template).
+    void Internal_Remove(Collider& collider, bool notify);
+    void Internal_Changed(Collider& collider);
+    void Internal_Add(Rigidbody& body);
+    void Internal_Remove(Rigidbody& body);
+    void Internal_Changed(Rigidbody& body);
+    void Internal_Add(Collider2D& collider);
+    void Internal_Remove(Collider2D& collider, bool notify);
+    // Applies pending changes now (bodies' shapes and masses, colliders joining or leaving).
+    void Internal_Flush();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+} // namespace Engine

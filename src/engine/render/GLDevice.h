@@ -1,0 +1,68 @@
+#pragma once
+#include "engine/math/Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+class DrawList;
+class Texture2D;
+struct UICanvasMesh;
+
+// The scene's lighting as the lit shaders see it.
+struct LightingState
+{
+    Vec3 towardsLight{0.0f, 1.0f, 0.0f};
+    Color lightColor{0.0f, 0.0f, 0.0f, 1.0f};
+    Color ambient{0.4f, 0.4f, 0.4f, 1.0f};
+};
+
+// Everything that talks to GL. It draws into its own framebuffer the size of the screen and copies that
+// to the window at Present, so the finished frame can be read back at any time (screenshots, tests)
+// and a context without a window (headless) works the same way. Needs a current GL context (GLES 3.0,
+// or desktop GL 3.3 core running the same shaders).
+class GLDevice
+{
+public:
+    // Throws std::runtime_error (one line) when the context is missing or too old.
+    GLDevice();
+    ~GLDevice();
+    GLDevice(const GLDevice&) = delete;
+    GLDevice& operator=(const GLDevice&) = delete;
+
+    const std::string& Version() const { return m_version; }
+    const std::string& RendererName() const { return m_renderer; }
+    bool IsDesktopGL() const { return m_desktopGL; }
+
+    // Starts a frame of this size: the framebuffer follows the screen and is cleared to black.
+    void BeginFrame(int32_t width, int32_t height);
+    // Camera viewport in pixels; clears colour and/or depth inside it.
+    void BeginView(Rect pixels, bool clearColor, Color color, bool clearDepth);
+    void DrawScene(const DrawList& list, const Mat4& viewProjection, const LightingState& lighting);
+    void DrawCanvas(const UICanvasMesh& canvas);
+    // Copies the frame to the window's framebuffer (before the platform swaps).
+    void EndFrame();
+
+    // The last frame, RGBA8 rows bottom to top; false before the first frame.
+    bool ReadFrame(Texture2D& out);
+    int32_t FrameWidth() const { return m_width; }
+    int32_t FrameHeight() const { return m_height; }
+
+    // Draw calls issued since BeginFrame.
+    int32_t DrawCalls() const { return m_drawCalls; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    std::string m_version;
+    std::string m_renderer;
+    bool m_desktopGL = false;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_drawCalls = 0;
+    bool m_hasFrame = false;
+};
+} // namespace Engine

@@ -1,0 +1,98 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+#include "engine/math/Types.h"
+#include "engine/ui/VertexHelper.h"
+
+#include <cstdint>
+
+namespace Engine
+{
+class Canvas;
+class RectTransform;
+class Texture2D;
+
+// Anything drawn on a canvas: a colour, a touch-target flag and the triangles it fills in its
+// rectangle. Changes set dirty flags; the UI system rebuilds what is dirty once a frame, before
+// drawing (Layout phase), so any number of changes in a frame cost one rebuild.
+class Graphic : public Behaviour
+{
+    ENGINE_TYPE(Engine::Graphic, Engine::Behaviour)
+
+public:
+    Graphic() = default;
+
+    const Engine::Color& Color() const { return m_color; }
+    void SetColor(const Engine::Color& color);
+    // Touch target: the event system's raycast finds only graphics with this set.
+    bool RaycastTarget() const { return m_raycastTarget; }
+    void SetRaycastTarget(bool target);
+
+    RectTransform& GetRectTransform() const;
+    // The canvas the graphic is drawn on: the nearest enabled one up the hierarchy; none outside one.
+    Canvas* GetCanvas() const;
+    // The picture the graphic samples; none means plain white.
+    virtual const Texture2D* MainTexture() const { return nullptr; }
+
+    // Dirty flags: geometry (vertices), layout (preferred sizes changed) and both.
+    void SetVerticesDirty();
+    void SetLayoutDirty();
+    void SetAllDirty();
+    bool Internal_VerticesDirty() const { return m_verticesDirty; }
+
+    // The tint selectables fade (a second colour multiplied with Color()), over `duration` seconds.
+    // With useAlpha false only the RGB channels move.
+    void CrossFadeColor(const Engine::Color& target, float duration, bool ignoreTimeScale, bool useAlpha);
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+    const Engine::Color& TintColor() const { return m_tint; }
+    // Sets the tint at once, ending any fade.
+    void SetTintColor(const Engine::Color& tint);
+
+    // Whether a point in screen pixels that lies inside the rectangle counts as a hit. Graphics
+    // that are see-through in parts may say no.
+    virtual bool Raycast(Vec2 screenPoint) const { return true; }
+
+    // The geometry in local space, rebuilt by OnPopulateMesh and the mesh effects when dirty.
+    const VertexHelper& Internal_Geometry();
+    // Advances a running tint fade; false when it has ended.
+    bool Internal_AdvanceFade(float unscaledDelta, float scaledDelta);
+
+protected:
+    // A graphic whose default colour is not white (text).
+    explicit Graphic(const Engine::Color& color) : m_color(color) {}
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnRectTransformDimensionsChange() override;
+    void OnTransformParentChanged() override;
+    void OnCanvasHierarchyChanged() override;
+    // Fills the geometry; the default is a quad over the rectangle in the graphic's colour.
+    virtual void OnPopulateMesh(VertexHelper& vh);
+    // The canvas's scale factor changed (text rasterises at a new pixel size).
+    virtual void OnCanvasScaleChanged() {}
+    // Geometry built earlier went stale for a reason no flag saw (a font atlas was rebuilt).
+    virtual bool GeometryStale() const { return false; }
+    void MarkCanvasDirty() const;
+    float CanvasScaleFactor() const;
+
+private:
+    Engine::Color m_color = Engine::Color::White(); // designer-set
+    bool m_raycastTarget = true;                    // designer-set
+
+    Engine::Color m_tint = Engine::Color::White();
+    Engine::Color m_fadeFrom = Engine::Color::White();
+    Engine::Color m_fadeTo = Engine::Color::White();
+    float m_fadeDuration = 0.0f;
+    float m_fadeElapsed = 0.0f;
+    bool m_fadeIgnoreTimeScale = true;
+    bool m_fading = false;
+
+    VertexHelper m_geometry;
+    bool m_verticesDirty = true;
+    float m_builtScale = 0.0f;
+    friend class UISystem;
+
+public:
+    ENGINE_FIELDS(m_color, m_raycastTarget)
+};
+} // namespace Engine

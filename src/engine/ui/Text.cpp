@@ -1,0 +1,187 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+namespace Engine
+{
+Text::Text() : Graphic(Engine::Color(0.19607843f, 0.19607843f, 0.19607843f, 1.0f)) {}
+
+void Text::Changed(bool layout)
+{
+    m_generated = false;
+    m_glyphsBuilt = false;
+    m_preferredWidth = -1.0f;
+    m_preferredHeightFor = -1.0f;
+    if (layout)
+        SetAllDirty();
+    else
+        SetVerticesDirty();
+}
+
+void Text::SetText(std::string text)
+{
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
+    Changed(true);
+}
+
+Engine::Font* Text::Font() const
+{
+    if (m_resolvedName != m_font || !m_fontRef)
+    {
+        m_resolvedName = m_font;
+        m_fontRef = Ref<Engine::Font>(Engine::Font::GetBuiltin(m_font));
+    }
+    return m_fontRef.Get();
+}
+
+void Text::SetFont(Engine::Font* font)
+{
+    m_fontRef = Ref<Engine::Font>(font);
+    m_font = font ? font->Name() : std::string();
+    m_resolvedName = m_font;
+    Changed(true);
+}
+
+void Text::SetFontName(std::string name)
+{
+    if (name == m_font)
+        return;
+    m_font = std::move(name);
+    Changed(true);
+}
+
+void Text::SetFontSize(int32_t size)
+{
+    if (size == m_fontSize)
+        return;
+    m_fontSize = size;
+    Changed(true);
+}
+
+void Text::SetFontStyle(FontStyle style) { m_fontStyle = style, Changed(true); }
+void Text::SetLineSpacing(float spacing) { m_lineSpacing = spacing, Changed(true); }
+void Text::SetSupportRichText(bool rich) { m_richText = rich, Changed(true); }
+void Text::SetAlignment(TextAnchor alignment) { m_alignment = alignment, Changed(false); }
+void Text::SetHorizontalOverflow(HorizontalWrapMode mode) { m_horizontalOverflow = mode, Changed(true); }
+void Text::SetVerticalOverflow(VerticalWrapMode mode) { m_verticalOverflow = mode, Changed(true); }
+void Text::SetResizeTextForBestFit(bool bestFit) { m_bestFit = bestFit, Changed(true); }
+void Text::SetResizeTextMinSize(int32_t size) { m_minSize = size, Changed(true); }
+void Text::SetResizeTextMaxSize(int32_t size) { m_maxSize = size, Changed(true); }
+
+TextGenerationSettings Text::GetGenerationSettings(Vec2 extents) const
+{
+    TextGenerationSettings s;
+    s.font = Font();
+    s.fontSize = m_fontSize;
+    s.fontStyle = m_fontStyle;
+    s.lineSpacing = m_lineSpacing;
+    s.richText = m_richText;
+    s.alignment = m_alignment;
+    s.horizontalOverflow = m_horizontalOverflow;
+    s.verticalOverflow = m_verticalOverflow;
+    s.resizeTextForBestFit = m_bestFit;
+    s.resizeTextMinSize = m_minSize;
+    s.resizeTextMaxSize = m_maxSize;
+    s.color = Color();
+    s.generationExtents = extents;
+    if (auto* rect = dynamic_cast<const RectTransform*>(&Transform()))
+        s.pivot = rect->Pivot();
+    s.scaleFactor = CanvasScaleFactor();
+    return s;
+}
+
+void Text::EnsureLayout(bool withGlyphs)
+{
+    const auto* rect = dynamic_cast<const RectTransform*>(&Transform());
+    const Vec2 extents = rect ? rect->GetRect().Size() : Vec2(0.0f);
+    if (m_generated && extents == m_generatedFor && (!withGlyphs || m_glyphsBuilt))
+        return;
+    m_generator.Populate(m_text, GetGenerationSettings(extents), withGlyphs);
+    m_generated = true;
+    m_generatedFor = extents;
+    m_glyphsBuilt = withGlyphs;
+    if (Engine::Font* font = Font(); font && withGlyphs)
+        m_atlasGeneration = font->AtlasGeneration();
+}
+
+const TextGenerator& Text::CachedTextGenerator()
+{
+    EnsureLayout(false);
+    return m_generator;
+}
+
+int32_t Text::FontSizeUsed() { return CachedTextGenerator().FontSizeUsed(); }
+
+const Texture2D* Text::MainTexture() const
+{
+    Engine::Font* font = Font();
+    return font ? &font->Atlas() : nullptr;
+}
+
+bool Text::GeometryStale() const
+{
+    Engine::Font* font = Font();
+    return font && m_glyphsBuilt && font->AtlasGeneration() != m_atlasGeneration;
+}
+
+void Text::OnRectTransformDimensionsChange()
+{
+    m_generated = false;
+    m_glyphsBuilt = false;
+    Graphic::OnRectTransformDimensionsChange();
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh)
+{
+    // The scale or the atlas may have changed since the last build: glyph pictures are per pixel size.
+    if (GeometryStale() || m_glyphScale != CanvasScaleFactor())
+        m_glyphsBuilt = false;
+    m_glyphScale = CanvasScaleFactor();
+    EnsureLayout(true);
+    for (const TextGenerator::Quad& q : m_generator.Quads())
+    {
+        const Vec2 corners[4] = {
+            {q.min.x + q.slant * (q.min.y - q.baseline), q.min.y},
+            {q.min.x + q.slant * (q.max.y - q.baseline), q.max.y},
+            {q.max.x + q.slant * (q.max.y - q.baseline), q.max.y},
+            {q.max.x + q.slant * (q.min.y - q.baseline), q.min.y},
+        };
+        const Vec2 uvs[4] = {q.uvMin, {q.uvMin.x, q.uvMax.y}, q.uvMax, {q.uvMax.x, q.uvMin.y}};
+        const Engine::Color& base = Color();
+        const Engine::Color color = q.fromTag ? Engine::Color(q.color.r, q.color.g, q.color.b, q.color.a * base.a) : base;
+        vh.AddQuad(corners, color, uvs);
+    }
+}
+
+float Text::PreferredWidth() const
+{
+    if (m_preferredWidth < 0.0f)
+    {
+        TextGenerationSettings s = GetGenerationSettings(Vec2(0.0f));
+        s.resizeTextForBestFit = false;
+        s.horizontalOverflow = HorizontalWrapMode::Overflow;
+        m_preferredWidth = m_measure.GetPreferredWidth(m_text, s);
+    }
+    return m_preferredWidth;
+}
+
+float Text::PreferredHeight() const
+{
+    const auto* rect = dynamic_cast<const RectTransform*>(&Transform());
+    const float width = rect ? rect->GetRect().width : 0.0f;
+    if (m_preferredHeightFor != width)
+    {
+        TextGenerationSettings s = GetGenerationSettings(Vec2(width, 0.0f));
+        s.resizeTextForBestFit = false;
+        s.verticalOverflow = VerticalWrapMode::Overflow;
+        m_preferredHeight = m_measure.GetPreferredHeight(m_text, s);
+        m_preferredHeightFor = width;
+    }
+    return m_preferredHeight;
+}
+} // namespace Engine

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace PXHaptics::Haptics
+{
+// Registers the haptics types (idempotent); RegisterPellixTypes calls it.
+void RegisterHapticsTypes();
+} // namespace PXHaptics::Haptics

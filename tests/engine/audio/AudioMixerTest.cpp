@@ -1,0 +1,150 @@
+#include "AudioTestKit.h"
+#include "engine/assets/AssetTestKit.h"
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioMixerSnapshot.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/EngineTypes.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+using Engine::AudioMixer;
+
+TEST(AudioMixer, KeepsGroupsInFileOrderWithTheirPathsAndSnapshots)
+{
+    Engine::Testing::World world;
+    const auto mixer = AudioMixer::Parse(R"({
+        "groups": [{"name": "Master", "volume": -6}, {"name": "Music"}, {"name": "SFX"},
+                   {"name": "Saw", "parent": "SFX", "volume": -80}, {"name": "Voice", "parent": "Master"}],
+        "snapshots": [{"name": "all"}, {"name": "music only", "volumes": {"SFX": -80}}],
+        "startSnapshot": "music only"
+    })",
+                                         "Audio/Test.mixer.json");
+    std::vector<std::string> paths;
+    for (const auto& group : mixer->FindMatchingGroups(""))
+        paths.push_back(group->Path());
+    EXPECT_EQ(paths, (std::vector<std::string>{"Master", "Master/Music", "Master/SFX", "Master/SFX/Saw",
+                                               "Master/Voice"}));
+    EXPECT_EQ(mixer->FindMatchingGroups("SFX").size(), 2u);
+    EXPECT_FALSE(mixer->FindGroup("Nothing"));
+
+    // The start snapshot sets every group, including those it does not name (0 dB).
+    EXPECT_EQ(mixer->CurrentSnapshot()->Name(), "music only");
+    EXPECT_EQ(mixer->FindGroup("Master")->Volume(), 0.0f);
+    EXPECT_EQ(mixer->FindGroup("SFX")->Volume(), -80.0f);
+    EXPECT_EQ(mixer->EffectiveGain(*mixer->FindGroup("Saw")), 0.0f)
+        << "a silent parent silences its children";
+    EXPECT_EQ(mixer->FindSnapshot("music only")->Volume("SFX"), -80.0f);
+    EXPECT_THROW(mixer->FindSnapshot("all")->Volume("Nothing"), std::out_of_range);
+
+    mixer->FindGroup("Master")->SetVolume(-6.0206f);
+    EXPECT_NEAR(mixer->EffectiveGain(*mixer->FindGroup("Music")), 0.5f, 1e-4f);
+}
+
+TEST(AudioMixer, RefusesABrokenFileWithOneLineNamingIt)
+{
+    Engine::Testing::World world;
+    struct Case
+    {
+        const char* json;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"[1, 2]", "expected a JSON object"},
+        {"{", "not valid JSON"},
+        {R"({"groups": []})", "non-empty list"},
+        {R"({"groups": [{"name": "Master", "parent": "X"}]})", "is the root"},
+        {R"({"groups": [{"name": "Master"}, {"name": "A", "parent": "B"}, {"name": "B"}]})",
+         "listed before it"},
+        {R"({"groups": [{"name": "Master"}, {"name": "Master"}]})", "listed twice"},
+        {R"({"groups": [{"volume": 0}]})", "needs a \"name\""},
+        {R"({"groups": [{"name": "M"}], "snapshots": [{"name": "s", "volumes": {"X": 0}}]})", "not a group"},
+        {R"({"groups": [{"name": "M"}], "snapshots": [{"name": "s"}, {"name": "s"}]})", "listed twice"},
+        {R"({"groups": [{"name": "M"}], "snapshots": [{"name": "s"}], "startSnapshot": "t"})",
+         "not a snapshot"},
+    };
+    for (const Case& c : cases)
+    {
+        try
+        {
+            AudioMixer::Parse(c.json, "Resources/Audio/Broken.mixer.json");
+            ADD_FAILURE() << c.json << ": no error";
+        }
+        catch (const Engine::AssetError& e)
+        {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("Resources/Audio/Broken.mixer.json: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << c.json << " -> " << message;
+        }
+    }
+}
+
+std::string ShortWav()
+{
+    // 16-bit mono, 4 frames of half scale.
+    const unsigned char bytes[] = {'R', 'I', 'F',  'F',  44,   0, 0,    0, 'W',  'A', 'V',  'E',  'f',
+                                   'm', 't', ' ',  16,   0,    0, 0,    1, 0,    1,   0,    0x44, 0xAC,
+                                   0,   0,   0x88, 0x58, 0x01, 0, 2,    0, 16,   0,   'd',  'a',  't',
+                                   'a', 8,   0,    0,    0,    0, 0x40, 0, 0x40, 0,   0x40, 0,    0x40};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+TEST(AudioMixer, FilesNameClipsAndGroupsThatSourcesLoadAndCopy)
+{
+    AssetTestKit::AssetFolder assets;
+    assets.Resource("Sounds/Beep.wav", ShortWav());
+    assets.Resource("Sounds/Broken.wav", "RIFF");
+    assets.Resource("Audio/Game.mixer.json", R"({"groups": [{"name": "Master"}, {"name": "SFX"}]})");
+    assets.Resource("Prefabs/Speaker.prefab.json", R"({"name": "Speaker", "components": [{
+        "type": "Engine::AudioSource", "m_clip": {"asset": "Sounds/Beep"}, "m_volume": 0.25, "m_loop": true,
+        "m_outputAudioMixerGroup": {"asset": "Audio/Game", "group": "SFX"}}]})");
+    assets.Resource("Prefabs/Lost.prefab.json", R"({"name": "Lost", "components": [{
+        "type": "Engine::AudioSource", "m_outputAudioMixerGroup": {"asset": "Audio/Game", "group": "Nope"}}]})");
+    Engine::Testing::World world(1.0 / 60, {720.0f, 1280.0f}, assets.Path());
+    Engine::RegisterEngineTypes();
+
+    const auto clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/Beep");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Samples(), 4);
+    EXPECT_EQ(clip->Frequency(), 44100);
+    EXPECT_THROW(Engine::Resources::Load<Engine::AudioClip>("Sounds/Broken"), Engine::AssetError);
+    EXPECT_FALSE(Engine::Resources::Load<Engine::AudioClip>("Sounds/Missing"));
+
+    const auto speaker = Engine::Resources::Load<Engine::GameObject>("Prefabs/Speaker");
+    ASSERT_TRUE(speaker);
+    auto& source = *Engine::Instantiate(speaker).GetComponent<Engine::AudioSource>();
+    EXPECT_EQ(source.Clip().Get(), clip.Get());
+    EXPECT_FLOAT_EQ(source.Volume(), 0.25f);
+    EXPECT_TRUE(source.Loop());
+    const auto mixer = Engine::Resources::Load<AudioMixer>("Audio/Game");
+    EXPECT_EQ(source.OutputAudioMixerGroup().Get(), mixer->FindGroup("SFX").Get());
+
+    AudioTestKit::Device().StartCapture();
+    source.Play();
+    world.Step(1);
+    EXPECT_FLOAT_EQ(AudioTestKit::Peak(AudioTestKit::Device().TakeCaptured()), 0.125f)
+        << "the loaded fields reach the audio thread";
+
+    try
+    {
+        Engine::Resources::Load<Engine::GameObject>("Prefabs/Lost");
+        ADD_FAILURE() << "a group the mixer lacks loaded";
+    }
+    catch (const Engine::AssetError& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("no group \"Nope\""), std::string::npos) << e.what();
+    }
+}
+} // namespace

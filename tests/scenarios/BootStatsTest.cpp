@@ -1,0 +1,113 @@
+#include "game/GameTypes.h"
+#include "game/screens/StartScreen.h"
+#include "user_interface/ScreenManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/World.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+// Plain decoders, independent of the save store's own: standard Base64 and a GZip stream.
+std::string DecodeBase64(const std::string& text)
+{
+    static const std::string ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : text)
+    {
+        if (c == '=')
+            break;
+        const size_t value = ALPHABET.find(c);
+        if (value == std::string::npos)
+            throw std::runtime_error("not Base64");
+        bits = (bits << 6) | static_cast<uint32_t>(value);
+        count += 6;
+        if (count >= 8)
+        {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xff);
+        }
+    }
+    return out;
+}
+
+std::string Gunzip(const std::string& bytes)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) // 16: a gzip header and trailer, not raw zlib
+        throw std::runtime_error("inflateInit2");
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    std::string out;
+    char chunk[4096];
+    int result = Z_OK;
+    while (result == Z_OK)
+    {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof(chunk);
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.append(chunk, sizeof(chunk) - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        throw std::runtime_error("not a whole GZip stream");
+    return out;
+}
+
+struct BootStatsScenario : ::testing::Test
+{
+    BootStatsScenario()
+    {
+        RegisterGameTypes();
+        Engine::Log::SetConsoleEnabled(false);
+    }
+    ~BootStatsScenario() override { Engine::Log::SetConsoleEnabled(true); }
+
+    // What `stumpcut --frames 30` does: the first scene, 30 frames, then the quit notices.
+    void PlayOneRun()
+    {
+        Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName());
+        world.Step(30);
+        auto screens = PXUserInterface::ScreenManager::Instance();
+        ASSERT_TRUE(screens);
+        EXPECT_TRUE(screens->GetCurrentScreen().As<StartScreen>());
+        Engine::Application::NotifyQuit();
+    }
+
+    Engine::Testing::World world;
+};
+} // namespace
+
+TEST_F(BootStatsScenario, TwoRunsOfTheGameLeaveTwoBootsInTheStoredStatisticsBucket)
+{
+    PlayOneRun();
+    world.Restart();
+    PlayOneRun();
+    world.Restart(); // the preference store as the next run finds it on disk
+
+    const std::string stored = Engine::Prefs::GetString("BUCKET_USE_STATS");
+    ASSERT_FALSE(stored.empty());
+    const nlohmann::json wrapper = nlohmann::json::parse(stored);
+    EXPECT_EQ(wrapper.at("version"), "0.0.1.0");
+    EXPECT_EQ(wrapper.at("compressed"), true);
+    const nlohmann::json inner =
+        nlohmann::json::parse(Gunzip(DecodeBase64(wrapper.at("data").get<std::string>())));
+
+    EXPECT_EQ(inner.at("stats_boot_count"), 2);
+    EXPECT_EQ(inner.at("stats_boot_count_this_version"), 1);
+    EXPECT_EQ(inner.at("current_install_version"), "0.0.1.0");
+    EXPECT_EQ(inner.at("original_install_version"), "0.0.1.0");
+    // A long is kept as its decimal text.
+    EXPECT_EQ(inner.at("stats_install_time"), std::to_string(world.Clock().EpochMilliseconds()));
+}
