@@ -139,8 +139,10 @@ ApplicationConfigFromOptions MakeConfig(const StumpcutOptions& options)
     }
     // Runs without a window play at a fixed rate, so they are the same every time.
     const double fixedDt = options.fixedDt > 0.0 ? options.fixedDt : (options.headless ? 1.0 / 60.0 : 0.0);
+    // Frame lengths are fixed but the wall clock is today's, so saved times (install time, session
+    // starts, log stamps) are real.
     if (fixedDt > 0.0)
-        config.clock = std::make_unique<Engine::ManualClock>(fixedDt);
+        config.clock = std::make_unique<Engine::ManualClock>(fixedDt, Engine::SystemClock().EpochMilliseconds());
     config.dataFolder = Engine::DataFolder::ResolveDefault(options.dataDir);
     config.randomSeed = options.seed;
     config.assetFolder = options.assetDir;

@@ -90,7 +90,8 @@ static void BM_PhysicsDropPeakStep(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["peak_ms"] = *std::max_element(best.begin(), best.end());
-    state.counters["mean_ms"] = std::accumulate(best.begin(), best.end(), 0.0) / static_cast<double>(best.size());
+    state.counters["mean_ms"] =
+        std::accumulate(best.begin(), best.end(), 0.0) / static_cast<double>(best.size());
     state.counters["raw_peak_ms"] = rawPeak;
     state.counters["steps_to_sleep"] = steps;
     state.counters["awake_at_end"] = awakeAtEnd;

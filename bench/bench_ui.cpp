@@ -46,7 +46,8 @@ struct ListCanvas
             GameObject& row = GameObject::Create("Row", &list.Transform(), GameObject::TransformKind::Rect);
             static_cast<Engine::RectTransform&>(row.Transform()).SetSizeDelta({1000.0f, 56.0f});
             images.push_back(&row.AddComponent<Engine::Image>());
-            GameObject& label = GameObject::Create("Label", &row.Transform(), GameObject::TransformKind::Rect);
+            GameObject& label =
+                GameObject::Create("Label", &row.Transform(), GameObject::TransformKind::Rect);
             static_cast<Engine::RectTransform&>(label.Transform()).Stretch();
             auto& text = label.AddComponent<Engine::Text>();
             text.SetFontSize(36);
@@ -71,8 +72,10 @@ void BM_LayoutAndMeshesAllDirty(benchmark::State& state)
         ++flip;
         for (int i = 0; i < ROWS; ++i)
         {
-            list.texts[static_cast<size_t>(i)]->SetText("Level " + std::to_string(i + 1) + (flip % 2 ? " - best 54,321" : " - best 12,345"));
-            list.images[static_cast<size_t>(i)]->SetColor(flip % 2 ? Engine::Color(0.9f, 0.9f, 1.0f) : Engine::Color::White());
+            list.texts[static_cast<size_t>(i)]->SetText("Level " + std::to_string(i + 1) +
+                                                        (flip % 2 ? " - best 54,321" : " - best 12,345"));
+            list.images[static_cast<size_t>(i)]->SetColor(flip % 2 ? Engine::Color(0.9f, 0.9f, 1.0f)
+                                                                   : Engine::Color::White());
         }
         state.ResumeTiming();
         ui.Layout();
@@ -95,7 +98,8 @@ const std::string& TwoHundredCharacters()
 {
     static const std::string text =
         "The saw bites into the ring and the chips fly: hold to cut, lift to stop, and mind the knots "
-        "that wait under the bark. Every ring you clear adds to your score; <b>perfect</b> cuts count twice, always!!";
+        "that wait under the bark. Every ring you clear adds to your score; <b>perfect</b> cuts count twice, "
+        "always!!";
     return text;
 }
 

@@ -9,10 +9,22 @@
 
 namespace Engine::Detail
 {
-inline btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBullet(Vec3 v)
+{
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBullet(Quat q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 FromBullet(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat FromBullet(const btQuaternion& q)
+{
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 inline btTransform ToBullet(Vec3 position, Quat rotation)
 {
     return btTransform(ToBullet(rotation), ToBullet(position));

@@ -43,9 +43,9 @@ private:
     };
     Scaled ScaledSize(Vec3 scale) const;
 
-    Vec3 m_center{0.0f};        // designer-set
-    float m_radius = 0.5f;      // designer-set
-    float m_height = 2.0f;      // designer-set
+    Vec3 m_center{0.0f};          // designer-set
+    float m_radius = 0.5f;        // designer-set
+    float m_height = 2.0f;        // designer-set
     int32_t m_direction = Y_AXIS; // designer-set
     ENGINE_FIELDS(m_center, m_radius, m_height, m_direction)
 };

@@ -37,7 +37,10 @@ Rigidbody* Collider::AttachedRigidbody() const
     return nullptr;
 }
 
-void Collider::OnEnable() { Physics::Instance().Internal_Add(*this); }
+void Collider::OnEnable()
+{
+    Physics::Instance().Internal_Add(*this);
+}
 
 void Collider::OnDisable()
 {

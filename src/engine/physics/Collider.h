@@ -53,14 +53,14 @@ private:
     bool m_isTrigger = false; // designer-set
 
     // Kept by the physics world.
-    std::unique_ptr<btCollisionShape> m_shape; // built for m_shapeScale
+    std::unique_ptr<btCollisionShape> m_shape;   // built for m_shapeScale
     std::unique_ptr<btCollisionObject> m_object; // while the collider stands on its own
-    Rigidbody* m_body = nullptr;               // the body whose shape holds m_shape
-    Rigidbody* m_owner = nullptr;              // the nearest enabled body up the hierarchy
+    Rigidbody* m_body = nullptr;                 // the body whose shape holds m_shape
+    Rigidbody* m_owner = nullptr;                // the nearest enabled body up the hierarchy
     Vec3 m_shapeScale{0.0f};
-    Vec3 m_seenPosition{0.0f};                 // the transform pose last given to m_object
+    Vec3 m_seenPosition{0.0f}; // the transform pose last given to m_object
     Quat m_seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    int32_t m_slot = -1;                       // index in the world's list; -1 when not registered
+    int32_t m_slot = -1; // index in the world's list; -1 when not registered
     bool m_dirty = false;
     bool m_shapeDirty = true;
     bool m_inWorld = false;

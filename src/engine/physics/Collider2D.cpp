@@ -10,7 +10,10 @@ namespace Engine
 {
 namespace
 {
-float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Dot(Vec2 a, Vec2 b)
+{
+    return a.x * b.x + a.y * b.y;
+}
 
 bool CircleOverlapsBox(const Collider2D::WorldShape& circle, const Collider2D::WorldShape& box)
 {
@@ -30,8 +33,10 @@ bool BoxesOverlap(const Collider2D::WorldShape& a, const Collider2D::WorldShape&
     const Vec2 axes[4] = {a.axisX, a.axisY, b.axisX, b.axisY};
     for (const Vec2& axis : axes)
     {
-        const float ra = a.halfSize.x * std::abs(Dot(a.axisX, axis)) + a.halfSize.y * std::abs(Dot(a.axisY, axis));
-        const float rb = b.halfSize.x * std::abs(Dot(b.axisX, axis)) + b.halfSize.y * std::abs(Dot(b.axisY, axis));
+        const float ra =
+            a.halfSize.x * std::abs(Dot(a.axisX, axis)) + a.halfSize.y * std::abs(Dot(a.axisY, axis));
+        const float rb =
+            b.halfSize.x * std::abs(Dot(b.axisX, axis)) + b.halfSize.y * std::abs(Dot(b.axisY, axis));
         if (std::abs(Dot(d, axis)) >= ra + rb)
             return false;
     }
@@ -46,7 +51,10 @@ Collider2D::~Collider2D()
             physics->Internal_Remove(*this, false);
 }
 
-void Collider2D::OnEnable() { Physics::Instance().Internal_Add(*this); }
+void Collider2D::OnEnable()
+{
+    Physics::Instance().Internal_Add(*this);
+}
 
 void Collider2D::OnDisable()
 {

@@ -29,11 +29,11 @@ public:
     {
         bool circle = true;
         Vec2 center{0.0f};
-        float radius = 0.0f;   // circle
-        Vec2 halfSize{0.0f};   // box, along axisX and axisY
+        float radius = 0.0f; // circle
+        Vec2 halfSize{0.0f}; // box, along axisX and axisY
         Vec2 axisX{1.0f, 0.0f};
         Vec2 axisY{0.0f, 1.0f};
-        Vec2 min{0.0f};        // the bounding box
+        Vec2 min{0.0f}; // the bounding box
         Vec2 max{0.0f};
     };
     virtual WorldShape Internal_WorldShape() const = 0;

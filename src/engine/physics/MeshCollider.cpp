@@ -41,7 +41,10 @@ Vec3 MeshCollider::LocalCenter() const
     return (low + high) * 0.5f;
 }
 
-Vec3 MeshCollider::Internal_ShapeOffset(Vec3 scale) const { return scale * LocalCenter(); }
+Vec3 MeshCollider::Internal_ShapeOffset(Vec3 scale) const
+{
+    return scale * LocalCenter();
+}
 
 Engine::Bounds MeshCollider::Bounds() const
 {

@@ -11,8 +11,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -121,19 +121,23 @@ void Diff(std::vector<Pair<C>>& current, std::vector<Pair<C>>& next, std::vector
 }
 
 // The pairs `collider` is part of leave the list and become exits.
-template <class C> void TakePairsOf(const C& collider, std::vector<Pair<C>>& pairs, std::vector<Crossing<C>>& out)
+template <class C>
+void TakePairsOf(const C& collider, std::vector<Pair<C>>& pairs, std::vector<Crossing<C>>& out)
 {
     const int32_t id = collider.GetInstanceID();
-    auto kept = std::remove_if(pairs.begin(), pairs.end(), [&](const Pair<C>& pair) {
-        if (pair.low != id && pair.high != id)
-            return false;
-        out.push_back({false, pair.a, pair.b});
-        return true;
-    });
+    auto kept = std::remove_if(pairs.begin(), pairs.end(),
+                               [&](const Pair<C>& pair)
+                               {
+                                   if (pair.low != id && pair.high != id)
+                                       return false;
+                                   out.push_back({false, pair.a, pair.b});
+                                   return true;
+                               });
     pairs.erase(kept, pairs.end());
 }
 
-template <class C> void CallHook(Behaviour& behaviour, void (Behaviour::*hook)(C&), C& other, const char* name)
+template <class C>
+void CallHook(Behaviour& behaviour, void (Behaviour::*hook)(C&), C& other, const char* name)
 {
     try
     {
@@ -148,8 +152,7 @@ template <class C> void CallHook(Behaviour& behaviour, void (Behaviour::*hook)(C
 
 // Calls the hook on every enabled behaviour of the object; a behaviour may destroy things on the way.
 // An object being switched off or destroyed hears nothing, whatever the order of its components.
-template <class C>
-void Notify(GameObject& object, C& other, void (Behaviour::*hook)(C&), const char* name)
+template <class C> void Notify(GameObject& object, C& other, void (Behaviour::*hook)(C&), const char* name)
 {
     if (!object.ActiveInHierarchy() || !object.IsAlive())
         return;
@@ -221,8 +224,8 @@ struct Physics::Impl
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
-    float dampingStep = 0.02f; // the step the bodies' damping is set for
-    std::vector<Collider*> colliders;     // registered (enabled on active objects)
+    float dampingStep = 0.02f;        // the step the bodies' damping is set for
+    std::vector<Collider*> colliders; // registered (enabled on active objects)
     std::vector<Rigidbody*> bodies;
     std::vector<Collider2D*> colliders2D;
     std::vector<Ref<Collider>> dirtyColliders;
@@ -262,7 +265,7 @@ struct Physics::Impl
     {
         if (!collider.m_inWorld)
             return;
-        if (!collider.m_isTrigger)
+        if (collider.m_object->hasContactResponse()) // it may have held something up
             WakeAround(*collider.m_object);
         world.removeCollisionObject(collider.m_object.get());
         collider.m_inWorld = false;
@@ -301,7 +304,8 @@ struct Physics::Impl
     static btTransform ColliderPose(const Collider& collider)
     {
         const Vec3 offset = collider.Internal_ShapeOffset(collider.m_shapeScale);
-        return Detail::ToBullet(collider.m_seenPosition + collider.m_seenRotation * offset, collider.m_seenRotation);
+        return Detail::ToBullet(collider.m_seenPosition + collider.m_seenRotation * offset,
+                                collider.m_seenRotation);
     }
 
     void ApplyDamping(Rigidbody& body)
@@ -392,7 +396,8 @@ struct Physics::Impl
         {
             // Each part where it sits relative to the body's object; the body's origin is their
             // volume-weighted centre.
-            auto compound = std::make_unique<btCompoundShape>(parts.size() > 8, static_cast<int>(parts.size()));
+            auto compound =
+                std::make_unique<btCompoundShape>(parts.size() > 8, static_cast<int>(parts.size()));
             const Quat toBody = glm::inverse(rotation);
             std::vector<std::pair<Vec3, Quat>> poses;
             Vec3 weighted{0.0f};
@@ -400,7 +405,8 @@ struct Physics::Impl
             for (Collider* part : parts)
             {
                 const Engine::Transform& at = part->Transform();
-                const Quat relative = &at == &transform ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : toBody * at.Rotation();
+                const Quat relative =
+                    &at == &transform ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : toBody * at.Rotation();
                 const Vec3 origin = &at == &transform ? Vec3{0.0f} : toBody * (at.Position() - position);
                 const Vec3 center = origin + relative * part->Internal_ShapeOffset(part->m_shapeScale);
                 const float weight = std::max(part->Internal_Volume(part->m_shapeScale), 1e-9f);
@@ -410,15 +416,16 @@ struct Physics::Impl
             }
             rigidbody.m_centerOfMass = weighted / total;
             for (size_t i = 0; i < parts.size(); ++i)
-                compound->addChildShape(Detail::ToBullet(poses[i].first - rigidbody.m_centerOfMass, poses[i].second),
-                                        parts[i]->m_shape.get());
+                compound->addChildShape(
+                    Detail::ToBullet(poses[i].first - rigidbody.m_centerOfMass, poses[i].second),
+                    parts[i]->m_shape.get());
             shape = compound.get();
             rigidbody.m_compound = std::move(compound);
         }
         body.setCollisionShape(shape);
 
-        const int flags =
-            body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+        const int flags = body.getCollisionFlags() &
+                          ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (rigidbody.m_isKinematic)
         {
             for (Collider* part : parts)
@@ -533,9 +540,10 @@ struct Physics::Impl
             bool placed = false;
             if (rigidbody->m_hasMovePosition || rigidbody->m_hasMoveRotation)
             {
-                const Vec3 position = rigidbody->m_hasMovePosition ? rigidbody->m_movePosition : rigidbody->Position();
-                const Quat rotation =
-                    rigidbody->m_hasMoveRotation ? glm::normalize(rigidbody->m_moveRotation) : rigidbody->Rotation();
+                const Vec3 position =
+                    rigidbody->m_hasMovePosition ? rigidbody->m_movePosition : rigidbody->Position();
+                const Quat rotation = rigidbody->m_hasMoveRotation ? glm::normalize(rigidbody->m_moveRotation)
+                                                                   : rigidbody->Rotation();
                 rigidbody->m_hasMovePosition = false;
                 rigidbody->m_hasMoveRotation = false;
                 Place(*rigidbody, position, rotation);
@@ -575,7 +583,8 @@ struct Physics::Impl
             if (!rigidbody->m_inWorld)
                 continue;
             const btRigidBody& body = *rigidbody->m_body;
-            const bool simulated = !rigidbody->m_isKinematic && (rigidbody->m_awakeBeforeStep || body.isActive());
+            const bool simulated =
+                !rigidbody->m_isKinematic && (rigidbody->m_awakeBeforeStep || body.isActive());
             if (!simulated && !rigidbody->m_moved)
                 continue;
             rigidbody->m_moved = false;
@@ -612,14 +621,9 @@ struct Physics::Impl
             return;
         auto* body = static_cast<Rigidbody*>(resting->getUserPointer());
         const auto* hitter = static_cast<const Rigidbody*>(other->getUserPointer());
-        if (!body->m_resting || hitter->m_resting || hitter->m_speedBeforeStep < WAKE_SPEED)
-            return;
-        for (int j = 0; j < manifold.getNumContacts(); ++j)
-            if (manifold.getContactPoint(j).getDistance() < manifold.getContactProcessingThreshold())
-            {
-                body->Wake();
-                return;
-            }
+        if (body->m_resting && !hitter->m_resting && hitter->m_speedBeforeStep >= WAKE_SPEED &&
+            manifold.getNumContacts() > 0)
+            body->Wake();
     }
 
     // Dynamic bodies quiet for SLEEP_DELAY rest, whatever the rest of their pile does.
@@ -628,8 +632,8 @@ struct Physics::Impl
         for (Rigidbody* rigidbody : bodies)
         {
             const btRigidBody& body = *rigidbody->m_body;
-            if (rigidbody->m_inWorld && !rigidbody->m_isKinematic && !rigidbody->m_resting && body.isActive() &&
-                body.getDeactivationTime() > SLEEP_DELAY)
+            if (rigidbody->m_inWorld && !rigidbody->m_isKinematic && !rigidbody->m_resting &&
+                body.isActive() && body.getDeactivationTime() > SLEEP_DELAY)
                 rigidbody->Rest();
         }
     }
@@ -645,7 +649,8 @@ struct Physics::Impl
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
             const btCollisionObject* a = manifold->getBody0();
             const btCollisionObject* b = manifold->getBody1();
-            if (((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0)
+            if (((a->getCollisionFlags() | b->getCollisionFlags()) &
+                 btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0)
             {
                 if (wakes)
                 {
@@ -705,7 +710,8 @@ struct Physics::Impl
             Collider* b = event.b.Get();
             if (!a || !b || (event.enter && !Contains(pairs, MakePair(*a, *b))))
                 continue;
-            auto hook = event.enter ? &Behaviour::Internal_OnTriggerEnter : &Behaviour::Internal_OnTriggerExit;
+            auto hook =
+                event.enter ? &Behaviour::Internal_OnTriggerEnter : &Behaviour::Internal_OnTriggerExit;
             const char* name = event.enter ? "OnTriggerEnter" : "OnTriggerExit";
             for (int side = 0; side < 2; ++side)
             {
@@ -715,8 +721,8 @@ struct Physics::Impl
                     break;
                 GameObject& object = self->GameObject();
                 Rigidbody* owner = self->m_owner;
-                const Ref<GameObject> ownerObject(owner && &owner->GameObject() != &object ? &owner->GameObject()
-                                                                                           : nullptr);
+                const Ref<GameObject> ownerObject(
+                    owner && &owner->GameObject() != &object ? &owner->GameObject() : nullptr);
                 Notify(object, *other, hook, name);
                 if (GameObject* extra = ownerObject.Get())
                     if (Collider* still = (side == 0 ? event.b : event.a).Get())
@@ -739,7 +745,8 @@ struct Physics::Impl
             Collider2D* b = event.b.Get();
             if (!a || !b || (event.enter && !Contains(pairs2D, MakePair(*a, *b))))
                 continue;
-            auto hook = event.enter ? &Behaviour::Internal_OnTriggerEnter2D : &Behaviour::Internal_OnTriggerExit2D;
+            auto hook =
+                event.enter ? &Behaviour::Internal_OnTriggerEnter2D : &Behaviour::Internal_OnTriggerExit2D;
             const char* name = event.enter ? "OnTriggerEnter2D" : "OnTriggerExit2D";
             Notify(a->GameObject(), *b, hook, name);
             a = event.a.Get();
@@ -798,9 +805,15 @@ Physics& Physics::Instance()
     return physics;
 }
 
-Physics* Physics::Current() { return s_current; }
+Physics* Physics::Current()
+{
+    return s_current;
+}
 
-Vec3 Physics::Gravity() const { return m_impl->gravity; }
+Vec3 Physics::Gravity() const
+{
+    return m_impl->gravity;
+}
 
 void Physics::SetGravity(Vec3 gravity)
 {
@@ -840,7 +853,10 @@ void Physics::FixedStep(float fixedDeltaTime)
     w.Dispatch(w.crossings2D);
 }
 
-int32_t Physics::BodyCount() const { return static_cast<int32_t>(m_impl->bodies.size()); }
+int32_t Physics::BodyCount() const
+{
+    return static_cast<int32_t>(m_impl->bodies.size());
+}
 
 int32_t Physics::AwakeBodyCount() const
 {
@@ -882,7 +898,10 @@ void Physics::Internal_Remove(Collider& collider, bool notify)
         w.Dispatch(exits);
 }
 
-void Physics::Internal_Changed(Collider& collider) { m_impl->MarkDirty(collider); }
+void Physics::Internal_Changed(Collider& collider)
+{
+    m_impl->MarkDirty(collider);
+}
 
 void Physics::Internal_Add(Rigidbody& body)
 {
@@ -923,7 +942,10 @@ void Physics::Internal_Remove(Rigidbody& body)
     body.m_dirty = false;
 }
 
-void Physics::Internal_Changed(Rigidbody& body) { m_impl->MarkDirty(body); }
+void Physics::Internal_Changed(Rigidbody& body)
+{
+    m_impl->MarkDirty(body);
+}
 
 void Physics::Internal_Add(Collider2D& collider)
 {

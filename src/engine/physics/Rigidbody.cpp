@@ -79,7 +79,10 @@ void Rigidbody::SetAngularDrag(float angularDrag)
         Physics::Instance().Internal_Changed(*this);
 }
 
-Vec3 Rigidbody::Velocity() const { return Detail::FromBullet(m_body->getLinearVelocity()); }
+Vec3 Rigidbody::Velocity() const
+{
+    return Detail::FromBullet(m_body->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(Vec3 velocity)
 {
@@ -88,7 +91,10 @@ void Rigidbody::SetVelocity(Vec3 velocity)
     m_body->setLinearVelocity(Detail::ToBullet(velocity));
 }
 
-Vec3 Rigidbody::AngularVelocity() const { return Detail::FromBullet(m_body->getAngularVelocity()); }
+Vec3 Rigidbody::AngularVelocity() const
+{
+    return Detail::FromBullet(m_body->getAngularVelocity());
+}
 
 void Rigidbody::SetAngularVelocity(Vec3 angularVelocity)
 {
@@ -228,7 +234,10 @@ void Rigidbody::Wake()
     m_body->activate(true);
 }
 
-void Rigidbody::OnEnable() { Physics::Instance().Internal_Add(*this); }
+void Rigidbody::OnEnable()
+{
+    Physics::Instance().Internal_Add(*this);
+}
 
 void Rigidbody::OnDisable()
 {

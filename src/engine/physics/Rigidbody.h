@@ -86,15 +86,15 @@ private:
     void Rest();
     void Wake();
 
-    float m_mass = 1.0f;          // designer-set
-    float m_drag = 0.0f;          // designer-set
-    float m_angularDrag = 0.05f;  // designer-set
-    bool m_useGravity = true;     // designer-set
-    bool m_isKinematic = false;   // designer-set
+    float m_mass = 1.0f;         // designer-set
+    float m_drag = 0.0f;         // designer-set
+    float m_angularDrag = 0.05f; // designer-set
+    bool m_useGravity = true;    // designer-set
+    bool m_isKinematic = false;  // designer-set
 
     // Kept by the physics world.
     std::unique_ptr<btRigidBody> m_body;
-    std::unique_ptr<btCollisionShape> m_compound; // when the shape has several parts or rotated parts
+    std::unique_ptr<btCollisionShape> m_compound; // several or child parts; an empty shape for none
     std::vector<Collider*> m_colliders;           // the shape's parts, in compound child order
     Vec3 m_centerOfMass{0.0f};                    // the body's origin in the object's unscaled frame
     Vec3 m_seenPosition{0.0f};                    // the transform pose last read or written
@@ -103,13 +103,13 @@ private:
     Quat m_moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool m_hasMovePosition = false;
     bool m_hasMoveRotation = false;
-    bool m_moved = false;                         // placed by a move this step: write the pose back
-    bool m_awakeBeforeStep = false;               // a body falling asleep in a step still moved in it
+    bool m_moved = false;           // placed by a move this step: write the pose back
+    bool m_awakeBeforeStep = false; // a body falling asleep in a step still moved in it
     bool m_resting = false;
-    float m_speedBeforeStep = 0.0f;               // how hard it may hit a resting body in this step
-    float m_bodyMass = 1.0f;                      // the mass and inertia Bullet has while not resting
+    float m_speedBeforeStep = 0.0f; // how hard it may hit a resting body in this step
+    float m_bodyMass = 1.0f;        // the mass and inertia Bullet has while not resting
     Vec3 m_localInertia{0.0f};
-    int32_t m_slot = -1;                          // index in the world's list; -1 when not registered
+    int32_t m_slot = -1; // index in the world's list; -1 when not registered
     bool m_dirty = false;
     bool m_inWorld = false;
 

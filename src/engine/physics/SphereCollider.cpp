@@ -12,7 +12,10 @@ namespace Engine
 {
 namespace
 {
-float LargestAxis(Vec3 scale) { return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}); }
+float LargestAxis(Vec3 scale)
+{
+    return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+}
 } // namespace
 
 void SphereCollider::SetRadius(float radius)

@@ -20,7 +20,7 @@ public:
     float Internal_Volume(Vec3 scale) const override;
 
 private:
-    Vec3 m_center{0.0f}; // designer-set
+    Vec3 m_center{0.0f};   // designer-set
     float m_radius = 0.5f; // designer-set
     ENGINE_FIELDS(m_center, m_radius)
 };

@@ -11,5 +11,8 @@ void Button::Press()
     m_onClick.Invoke();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&)
+{
+    Press();
+}
 } // namespace Engine

@@ -43,7 +43,10 @@ RectTransform& Canvas::GetRectTransform() const
     return *rect;
 }
 
-bool Canvas::IsRootCanvas() const { return EnabledCanvasAbove(Transform()) == nullptr; }
+bool Canvas::IsRootCanvas() const
+{
+    return EnabledCanvasAbove(Transform()) == nullptr;
+}
 
 Canvas& Canvas::RootCanvas()
 {
@@ -116,7 +119,10 @@ void Canvas::OnDisable()
     HierarchyChanged();
 }
 
-void Canvas::OnTransformParentChanged() { HierarchyChanged(); }
+void Canvas::OnTransformParentChanged()
+{
+    HierarchyChanged();
+}
 
 void Canvas::HierarchyChanged()
 {
@@ -144,8 +150,8 @@ void Canvas::FitToScreen()
     // turns canvas units into pixels.
     const Vec3 scale(m_scaleFactor, m_scaleFactor, 1.0f);
     if (rect.SizeDelta() == size && rect.AnchorMin() == Vec2(0.0f) && rect.AnchorMax() == Vec2(0.0f) &&
-        rect.Pivot() == Vec2(0.5f) && rect.AnchoredPosition() == screen * 0.5f && rect.LocalScale() == scale &&
-        rect.LocalRotation() == Quat(1.0f, 0.0f, 0.0f, 0.0f))
+        rect.Pivot() == Vec2(0.5f) && rect.AnchoredPosition() == screen * 0.5f &&
+        rect.LocalScale() == scale && rect.LocalRotation() == Quat(1.0f, 0.0f, 0.0f, 0.0f))
         return;
     rect.SetAnchorMin(Vec2(0.0f));
     rect.SetAnchorMax(Vec2(0.0f));
@@ -162,11 +168,26 @@ void Canvas::ForceUpdateCanvases()
         ui->UpdateNow();
 }
 
-void CanvasScaler::SetReferenceResolution(Vec2 resolution) { m_referenceResolution = resolution, Apply(); }
-void CanvasScaler::SetMatchMode(ScreenMatchMode mode) { m_screenMatchMode = mode, Apply(); }
-void CanvasScaler::SetUiScaleMode(ScaleMode mode) { m_uiScaleMode = mode, Apply(); }
-void CanvasScaler::SetMatchWidthOrHeight(float match) { m_matchWidthOrHeight = std::clamp(match, 0.0f, 1.0f), Apply(); }
-void CanvasScaler::SetScaleFactor(float factor) { m_scaleFactor = factor, Apply(); }
+void CanvasScaler::SetReferenceResolution(Vec2 resolution)
+{
+    m_referenceResolution = resolution, Apply();
+}
+void CanvasScaler::SetMatchMode(ScreenMatchMode mode)
+{
+    m_screenMatchMode = mode, Apply();
+}
+void CanvasScaler::SetUiScaleMode(ScaleMode mode)
+{
+    m_uiScaleMode = mode, Apply();
+}
+void CanvasScaler::SetMatchWidthOrHeight(float match)
+{
+    m_matchWidthOrHeight = std::clamp(match, 0.0f, 1.0f), Apply();
+}
+void CanvasScaler::SetScaleFactor(float factor)
+{
+    m_scaleFactor = factor, Apply();
+}
 
 float CanvasScaler::ScaleFactorFor(Vec2 screen) const
 {
@@ -185,7 +206,8 @@ float CanvasScaler::ScaleFactorFor(Vec2 screen) const
     case ScreenMatchMode::MatchWidthOrHeight:
     default:
         // Interpolated in log space so that halving one side and doubling the other balance out.
-        return std::pow(2.0f, std::log2(sx) * (1.0f - m_matchWidthOrHeight) + std::log2(sy) * m_matchWidthOrHeight);
+        return std::pow(2.0f,
+                        std::log2(sx) * (1.0f - m_matchWidthOrHeight) + std::log2(sy) * m_matchWidthOrHeight);
     }
 }
 
@@ -197,5 +219,8 @@ void CanvasScaler::Apply()
         canvas->SetScaleFactor(ScaleFactorFor(Application::GetPlatform().ScreenSize()));
 }
 
-void CanvasScaler::OnEnable() { Apply(); }
+void CanvasScaler::OnEnable()
+{
+    Apply();
+}
 } // namespace Engine

@@ -20,7 +20,12 @@ class Canvas : public Behaviour
 
 public:
     // Only the overlay is drawn; the other modes are kept for files and draw as overlays.
-    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+    enum class RenderMode
+    {
+        ScreenSpaceOverlay,
+        ScreenSpaceCamera,
+        WorldSpace
+    };
 
     int32_t SortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int32_t order);
@@ -78,8 +83,17 @@ class CanvasScaler : public Behaviour
     ENGINE_TYPE(Engine::CanvasScaler, Engine::Behaviour)
 
 public:
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+    enum class ScaleMode
+    {
+        ConstantPixelSize,
+        ScaleWithScreenSize
+    };
+    enum class ScreenMatchMode
+    {
+        MatchWidthOrHeight,
+        Expand,
+        Shrink
+    };
 
     Vec2 ReferenceResolution() const { return m_referenceResolution; }
     void SetReferenceResolution(Vec2 resolution);
@@ -100,14 +114,15 @@ protected:
     void OnEnable() override;
 
 private:
-    ScaleMode m_uiScaleMode = ScaleMode::ScaleWithScreenSize;          // designer-set
-    Vec2 m_referenceResolution{1242.0f, 2208.0f};                     // designer-set
-    ScreenMatchMode m_screenMatchMode = ScreenMatchMode::Expand;       // designer-set
-    float m_matchWidthOrHeight = 0.0f;                                 // designer-set
-    float m_scaleFactor = 1.0f;                                        // designer-set
+    ScaleMode m_uiScaleMode = ScaleMode::ScaleWithScreenSize;    // designer-set
+    Vec2 m_referenceResolution{1242.0f, 2208.0f};                // designer-set
+    ScreenMatchMode m_screenMatchMode = ScreenMatchMode::Expand; // designer-set
+    float m_matchWidthOrHeight = 0.0f;                           // designer-set
+    float m_scaleFactor = 1.0f;                                  // designer-set
 
 public:
-    ENGINE_FIELDS(m_uiScaleMode, m_referenceResolution, m_screenMatchMode, m_matchWidthOrHeight, m_scaleFactor)
+    ENGINE_FIELDS(m_uiScaleMode, m_referenceResolution, m_screenMatchMode, m_matchWidthOrHeight,
+                  m_scaleFactor)
 };
 } // namespace Engine
 

@@ -17,7 +17,8 @@ template <class F> void ForEachGroup(const Engine::GameObject& object, F&& visit
 {
     for (const Engine::GameObject* o = &object; o; o = o->ParentObject())
         for (const auto& component : o->Components())
-            if (auto* group = dynamic_cast<const CanvasGroup*>(component.get()); group && group->IsActiveAndEnabled())
+            if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+                group && group->IsActiveAndEnabled())
             {
                 if (!visit(*group) || group->IgnoreParentGroups())
                     return;
@@ -63,7 +64,10 @@ void CanvasGroup::SetInteractable(bool interactable)
     Changed(true);
 }
 
-void CanvasGroup::SetBlocksRaycasts(bool blocks) { m_blocksRaycasts = blocks; }
+void CanvasGroup::SetBlocksRaycasts(bool blocks)
+{
+    m_blocksRaycasts = blocks;
+}
 
 void CanvasGroup::SetIgnoreParentGroups(bool ignore)
 {
@@ -73,9 +77,18 @@ void CanvasGroup::SetIgnoreParentGroups(bool ignore)
     Changed(true);
 }
 
-void CanvasGroup::OnEnable() { Changed(true); }
-void CanvasGroup::OnDisable() { Changed(true); }
-void CanvasGroup::OnTransformParentChanged() { Changed(true); }
+void CanvasGroup::OnEnable()
+{
+    Changed(true);
+}
+void CanvasGroup::OnDisable()
+{
+    Changed(true);
+}
+void CanvasGroup::OnTransformParentChanged()
+{
+    Changed(true);
+}
 
 void CanvasGroup::Changed(bool interaction) const
 {

@@ -6,8 +6,14 @@
 
 namespace Engine
 {
-void ContentSizeFitter::SetHorizontalFit(FitMode mode) { m_horizontalFit = mode, SetDirty(); }
-void ContentSizeFitter::SetVerticalFit(FitMode mode) { m_verticalFit = mode, SetDirty(); }
+void ContentSizeFitter::SetHorizontalFit(FitMode mode)
+{
+    m_horizontalFit = mode, SetDirty();
+}
+void ContentSizeFitter::SetVerticalFit(FitMode mode)
+{
+    m_verticalFit = mode, SetDirty();
+}
 
 void ContentSizeFitter::SetDirty()
 {
@@ -25,6 +31,7 @@ void ContentSizeFitter::HandleSelfFittingAlongAxis(int axis)
         return;
     const float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
                                                : LayoutUtility::GetPreferredSize(*rect, axis);
-    rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+    rect->SetSizeWithCurrentAnchors(
+        axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 } // namespace Engine

@@ -12,7 +12,12 @@ class ContentSizeFitter : public Behaviour, public ILayoutSelfController
     ENGINE_TYPE(Engine::ContentSizeFitter, Engine::Behaviour)
 
 public:
-    enum class FitMode { Unconstrained, MinSize, PreferredSize };
+    enum class FitMode
+    {
+        Unconstrained,
+        MinSize,
+        PreferredSize
+    };
 
     FitMode HorizontalFit() const { return m_horizontalFit; }
     void SetHorizontalFit(FitMode mode);

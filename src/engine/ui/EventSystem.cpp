@@ -104,7 +104,8 @@ void EventSystem::Update()
     if (Engine::GameObject* selected = m_selected.Get())
     {
         BaseEventData data;
-        ExecuteEvents::Execute<IUpdateSelectedHandler>(selected, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
+        ExecuteEvents::Execute<IUpdateSelectedHandler>(selected, [&](IUpdateSelectedHandler& h)
+                                                       { h.OnUpdateSelected(data); });
     }
 }
 
@@ -170,8 +171,8 @@ void EventSystem::ProcessPress(PointerEventData& data, Engine::GameObject* over)
     if (data.pointerEnter.Get() != over)
         HandlePointerExitAndEnter(data, over);
 
-    Engine::GameObject* pressed =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    Engine::GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!pressed)
         pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     const float now = static_cast<float>(Time::UnscaledTime());
@@ -185,8 +186,8 @@ void EventSystem::ProcessPress(PointerEventData& data, Engine::GameObject* over)
     data.lastPress = Ref<Engine::GameObject>(pressed);
     Engine::GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
     data.pointerDrag = Ref<Engine::GameObject>(drag);
-    ExecuteEvents::Execute<IInitializePotentialDragHandler>(
-        drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+    ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h)
+                                                            { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::ProcessRelease(PointerEventData& data, Engine::GameObject* over)
@@ -195,14 +196,16 @@ void EventSystem::ProcessRelease(PointerEventData& data, Engine::GameObject* ove
     ExecuteEvents::Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     Engine::GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     if (pressed && pressed == clickHandler && data.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        ExecuteEvents::Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h)
+                                                     { h.OnPointerClick(data); });
     else if (data.pointerDrag && data.dragging)
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, [&](IDropHandler& h) { h.OnDrop(data); });
     data.eligibleForClick = false;
     data.pointerPress = {};
     data.rawPointerPress = {};
     if (data.pointerDrag && data.dragging)
-        ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+        ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.Get(),
+                                                [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     data.dragging = false;
     data.pointerDrag = {};
     data.pressed = false;
@@ -229,7 +232,8 @@ void EventSystem::ProcessDrag(PointerEventData& data)
         const float threshold = static_cast<float>(m_pixelDragThreshold);
         if (!data.useDragThreshold || moved.x * moved.x + moved.y * moved.y >= threshold * threshold)
         {
-            ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+            ExecuteEvents::Execute<IBeginDragHandler>(drag,
+                                                      [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
             data.dragging = true;
         }
     }
@@ -238,7 +242,8 @@ void EventSystem::ProcessDrag(PointerEventData& data)
     // Once a drag begins, the press no longer counts as a click on what was pressed.
     if (Engine::GameObject* pressed = data.pointerPress.Get(); pressed && pressed != drag)
     {
-        ExecuteEvents::Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        ExecuteEvents::Execute<IPointerUpHandler>(pressed,
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.eligibleForClick = false;
         data.pointerPress = {};
         data.rawPointerPress = {};
@@ -252,7 +257,8 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, Engine::Game
     if (!newEnter || !oldEnter)
     {
         for (const Ref<Engine::GameObject>& hovered : data.hovered)
-            ExecuteEvents::Execute<IPointerExitHandler>(hovered.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+            ExecuteEvents::Execute<IPointerExitHandler>(hovered.Get(), [&](IPointerExitHandler& h)
+                                                        { h.OnPointerExit(data); });
         data.hovered.clear();
         if (!newEnter)
         {
@@ -267,14 +273,16 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, Engine::Game
     {
         for (Engine::GameObject* o = oldEnter; o && o != root; o = o->ParentObject())
         {
-            ExecuteEvents::Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+            ExecuteEvents::Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h)
+                                                        { h.OnPointerExit(data); });
             std::erase_if(data.hovered, [o](const Ref<Engine::GameObject>& h) { return !h || h.Get() == o; });
         }
     }
     data.pointerEnter = Ref<Engine::GameObject>(newEnter);
     for (Engine::GameObject* o = newEnter; o && o != root; o = o->ParentObject())
     {
-        ExecuteEvents::Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h)
+                                                     { h.OnPointerEnter(data); });
         data.hovered.emplace_back(o);
     }
 }

@@ -13,7 +13,8 @@ template <class Handler> bool CanHandle(const Engine::GameObject& object)
 {
     for (const auto& component : object.Components())
         if (dynamic_cast<Handler*>(component.get()))
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->IsActiveAndEnabled())
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+                behaviour && behaviour->IsActiveAndEnabled())
                 return true;
     return false;
 }
@@ -28,7 +29,8 @@ template <class Handler, class Call> bool Execute(Engine::GameObject* target, Ca
     std::vector<Ref<Behaviour>> handlers;
     for (const auto& component : target->Components())
         if (dynamic_cast<Handler*>(component.get()))
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->IsActiveAndEnabled())
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+                behaviour && behaviour->IsActiveAndEnabled())
                 handlers.emplace_back(behaviour);
     for (const Ref<Behaviour>& ref : handlers)
         if (Behaviour* behaviour = ref.Get(); behaviour && behaviour->IsActiveAndEnabled())
@@ -46,7 +48,8 @@ template <class Handler> Engine::GameObject* GetEventHandler(Engine::GameObject*
 }
 
 // Sends the event to the first handling object from `start` up and returns it.
-template <class Handler, class Call> Engine::GameObject* ExecuteHierarchy(Engine::GameObject* start, Call&& call)
+template <class Handler, class Call>
+Engine::GameObject* ExecuteHierarchy(Engine::GameObject* start, Call&& call)
 {
     Engine::GameObject* target = GetEventHandler<Handler>(start);
     Execute<Handler>(target, call);

@@ -27,10 +27,18 @@ uint64_t s_atlasClears = 0;
 
 struct Registry
 {
-    std::unordered_map<std::string, std::unique_ptr<Font>> families; // by file stem of the regular face
-    std::unordered_map<std::string, Font*> byName;                   // every name asked for (none: missing)
+    std::vector<Font*> all; // every live font, for GPU resets; declared first so it outlives the fonts
+    std::unordered_map<std::string, std::unique_ptr<Font>> families; // by the regular face's file
+    std::unordered_map<std::string, Font*> byName; // every name asked for (none: missing)
     fs::path builtinFolder;
-    std::vector<Font*> all;                                          // every live font, for GPU resets
+
+    // At exit the graphics context is long gone: the atlases must not hand it their textures back.
+    ~Registry()
+    {
+        for (Font* font : all)
+            font->Atlas().m_gpuHandle = 0;
+        families.clear();
+    }
 };
 
 Registry& R()
@@ -43,7 +51,8 @@ fs::path DefaultBuiltinFolder()
 {
     if (const char* env = std::getenv("STUMPCUT_FONT_DIR"); env && *env)
         return env;
-    for (const char* candidate : {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation"})
+    for (const char* candidate :
+         {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation"})
         if (fs::exists(fs::path(candidate) / "LiberationSans-Regular.ttf"))
             return candidate;
     return "/usr/share/fonts/truetype/liberation2";
@@ -59,8 +68,8 @@ std::vector<unsigned char> ReadBytes(const fs::path& file)
 
 bool IsBuiltinName(std::string_view name)
 {
-    return name == "Arial.ttf" || name == "Arial" || name == "LiberationSans" || name == "LiberationSans.ttf" ||
-           name == "LiberationSans-Regular.ttf";
+    return name == "Arial.ttf" || name == "Arial" || name == "LiberationSans" ||
+           name == "LiberationSans.ttf" || name == "LiberationSans-Regular.ttf";
 }
 } // namespace
 
@@ -143,7 +152,10 @@ std::unique_ptr<Font> Font::FromFiles(const fs::path& regular, const fs::path& b
     return font;
 }
 
-void Font::SetBuiltinFontFolder(const fs::path& folder) { R().builtinFolder = folder; }
+void Font::SetBuiltinFontFolder(const fs::path& folder)
+{
+    R().builtinFolder = folder;
+}
 
 fs::path Font::BuiltinFontFolder()
 {
@@ -170,7 +182,8 @@ Font* Font::GetBuiltin(std::string_view name)
     }
     else
     {
-        if (Application::IsInitialised() && fs::exists(Application::AssetFolder() / "Resources" / "Fonts" / key))
+        if (Application::IsInitialised() &&
+            fs::exists(Application::AssetFolder() / "Resources" / "Fonts" / key))
             regular = Application::AssetFolder() / "Resources" / "Fonts" / key;
         else
             regular = folder / key;
@@ -203,7 +216,8 @@ Font& Font::Default()
 {
     Font* font = GetBuiltin("Arial.ttf");
     if (!font)
-        throw InvalidOperationError("Font: the built-in font is missing from " + BuiltinFontFolder().string() +
+        throw InvalidOperationError("Font: the built-in font is missing from " +
+                                    BuiltinFontFolder().string() +
                                     " (install fonts-liberation2 or set STUMPCUT_FONT_DIR)");
     return *font;
 }
@@ -256,7 +270,10 @@ bool Font::SlantsFor(FontStyle style) const
     return italic && !FaceFor(style).italic;
 }
 
-float Font::Advance(uint32_t codepoint, FontStyle style) const { return FaceFor(style).Advance(codepoint); }
+float Font::Advance(uint32_t codepoint, FontStyle style) const
+{
+    return FaceFor(style).Advance(codepoint);
+}
 
 bool Font::HasCharacter(uint32_t codepoint) const
 {
@@ -272,7 +289,10 @@ void Font::ClearAtlas(int32_t size)
     ++s_atlasClears;
 }
 
-uint64_t Font::Internal_AtlasClears() { return s_atlasClears; }
+uint64_t Font::Internal_AtlasClears()
+{
+    return s_atlasClears;
+}
 
 bool Font::Pack(int32_t width, int32_t height, int32_t& x, int32_t& y)
 {
@@ -329,7 +349,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, FontStyle style, int32_t p
     {
         // Bitmap rows run top to bottom, texture rows bottom to top.
         const int32_t ty = ay + 1 + (h - 1 - row);
-        uint8_t* out = &pixels[(static_cast<size_t>(ty) * static_cast<size_t>(size) + static_cast<size_t>(ax + 1)) * 4];
+        uint8_t* out =
+            &pixels[(static_cast<size_t>(ty) * static_cast<size_t>(size) + static_cast<size_t>(ax + 1)) * 4];
         const unsigned char* in = &bitmap[static_cast<size_t>(row) * static_cast<size_t>(w)];
         for (int32_t col = 0; col < w; ++col, out += 4)
         {

@@ -35,7 +35,7 @@ class Font : public Object
 public:
     struct Glyph
     {
-        Vec2 min{0.0f};   // quad corners relative to the pen on the baseline, raster pixels, y up
+        Vec2 min{0.0f}; // quad corners relative to the pen on the baseline, raster pixels, y up
         Vec2 max{0.0f};
         Vec2 uvMin{0.0f};
         Vec2 uvMax{0.0f};
@@ -56,7 +56,8 @@ public:
     static std::filesystem::path BuiltinFontFolder();
     // A family from files; missing style faces fall back to the regular one (italic then slants).
     // Throws AssetError when the regular face cannot be read.
-    static std::unique_ptr<Font> FromFiles(const std::filesystem::path& regular, const std::filesystem::path& bold = {},
+    static std::unique_ptr<Font> FromFiles(const std::filesystem::path& regular,
+                                           const std::filesystem::path& bold = {},
                                            const std::filesystem::path& italic = {},
                                            const std::filesystem::path& boldItalic = {});
     // Adds the "ttf" asset loader (done once by the engine's type registration).

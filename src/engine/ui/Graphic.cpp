@@ -20,7 +20,10 @@ void Graphic::SetColor(const Engine::Color& color)
     SetVerticesDirty();
 }
 
-void Graphic::SetRaycastTarget(bool target) { m_raycastTarget = target; }
+void Graphic::SetRaycastTarget(bool target)
+{
+    m_raycastTarget = target;
+}
 
 RectTransform& Graphic::GetRectTransform() const
 {
@@ -68,7 +71,10 @@ void Graphic::SetAllDirty()
     SetVerticesDirty();
 }
 
-void Graphic::OnEnable() { SetAllDirty(); }
+void Graphic::OnEnable()
+{
+    SetAllDirty();
+}
 
 void Graphic::OnDisable()
 {
@@ -76,9 +82,18 @@ void Graphic::OnDisable()
     SetLayoutDirty();
 }
 
-void Graphic::OnRectTransformDimensionsChange() { SetVerticesDirty(); }
-void Graphic::OnTransformParentChanged() { SetAllDirty(); }
-void Graphic::OnCanvasHierarchyChanged() { SetVerticesDirty(); }
+void Graphic::OnRectTransformDimensionsChange()
+{
+    SetVerticesDirty();
+}
+void Graphic::OnTransformParentChanged()
+{
+    SetAllDirty();
+}
+void Graphic::OnCanvasHierarchyChanged()
+{
+    SetVerticesDirty();
+}
 
 void Graphic::SetTintColor(const Engine::Color& tint)
 {
@@ -156,7 +171,8 @@ const VertexHelper& Graphic::Internal_Geometry()
         OnPopulateMesh(m_geometry);
         for (const auto& component : GameObject().Components())
             if (component->GetType().IsA(BaseMeshEffect::StaticType()))
-                if (auto* effect = static_cast<BaseMeshEffect*>(component.get()); effect->IsActiveAndEnabled())
+                if (auto* effect = static_cast<BaseMeshEffect*>(component.get());
+                    effect->IsActiveAndEnabled())
                     effect->ModifyMesh(m_geometry);
     }
     return m_geometry;

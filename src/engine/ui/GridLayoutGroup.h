@@ -11,9 +11,24 @@ class GridLayoutGroup : public LayoutGroup
     ENGINE_TYPE(Engine::GridLayoutGroup, Engine::LayoutGroup)
 
 public:
-    enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
-    enum class Axis { Horizontal, Vertical };
-    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    enum class Corner
+    {
+        UpperLeft,
+        UpperRight,
+        LowerLeft,
+        LowerRight
+    };
+    enum class Axis
+    {
+        Horizontal,
+        Vertical
+    };
+    enum class Constraint
+    {
+        Flexible,
+        FixedColumnCount,
+        FixedRowCount
+    };
 
     Corner StartCorner() const { return m_startCorner; }
     void SetStartCorner(Corner corner);
@@ -37,12 +52,12 @@ public:
 private:
     void SetCellsAlongAxis(int axis);
 
-    Corner m_startCorner = Corner::UpperLeft;        // designer-set
-    Axis m_startAxis = Axis::Horizontal;             // designer-set
-    Vec2 m_cellSize{100.0f, 100.0f};                 // designer-set
-    Vec2 m_spacing{0.0f, 0.0f};                      // designer-set
-    Constraint m_constraint = Constraint::Flexible;  // designer-set
-    int32_t m_constraintCount = 2;                   // designer-set
+    Corner m_startCorner = Corner::UpperLeft;       // designer-set
+    Axis m_startAxis = Axis::Horizontal;            // designer-set
+    Vec2 m_cellSize{100.0f, 100.0f};                // designer-set
+    Vec2 m_spacing{0.0f, 0.0f};                     // designer-set
+    Constraint m_constraint = Constraint::Flexible; // designer-set
+    int32_t m_constraintCount = 2;                  // designer-set
 
 public:
     ENGINE_FIELDS(m_startCorner, m_startAxis, m_cellSize, m_spacing, m_constraint, m_constraintCount)

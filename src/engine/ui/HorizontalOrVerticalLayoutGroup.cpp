@@ -8,11 +8,26 @@
 
 namespace Engine
 {
-void HorizontalOrVerticalLayoutGroup::SetSpacing(float spacing) { m_spacing = spacing, SetDirty(); }
-void HorizontalOrVerticalLayoutGroup::SetChildForceExpandWidth(bool v) { m_childForceExpandWidth = v, SetDirty(); }
-void HorizontalOrVerticalLayoutGroup::SetChildForceExpandHeight(bool v) { m_childForceExpandHeight = v, SetDirty(); }
-void HorizontalOrVerticalLayoutGroup::SetChildControlWidth(bool v) { m_childControlWidth = v, SetDirty(); }
-void HorizontalOrVerticalLayoutGroup::SetChildControlHeight(bool v) { m_childControlHeight = v, SetDirty(); }
+void HorizontalOrVerticalLayoutGroup::SetSpacing(float spacing)
+{
+    m_spacing = spacing, SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildForceExpandWidth(bool v)
+{
+    m_childForceExpandWidth = v, SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildForceExpandHeight(bool v)
+{
+    m_childForceExpandHeight = v, SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildControlWidth(bool v)
+{
+    m_childControlWidth = v, SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildControlHeight(bool v)
+{
+    m_childControlHeight = v, SetDirty();
+}
 
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, int axis, bool controlSize,
                                                     bool forceExpand, float& min, float& preferred,
@@ -103,8 +118,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     float minMaxLerp = 0.0f;
     if (TotalMinSize(axis) != TotalPreferredSize(axis))
-        minMaxLerp = std::clamp((size - TotalMinSize(axis)) / (TotalPreferredSize(axis) - TotalMinSize(axis)), 0.0f,
-                                1.0f);
+        minMaxLerp = std::clamp((size - TotalMinSize(axis)) / (TotalPreferredSize(axis) - TotalMinSize(axis)),
+                                0.0f, 1.0f);
     for (RectTransform* child : RectChildren())
     {
         float min, preferred, flexible;

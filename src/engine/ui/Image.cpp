@@ -15,7 +15,8 @@ constexpr float PI = 3.14159265358979f;
 Vec2 MapUV(Vec2 p, Vec2 min, Vec2 max, const Vec4& uv)
 {
     const Vec2 size = max - min;
-    const Vec2 t((size.x != 0.0f ? (p.x - min.x) / size.x : 0.0f), (size.y != 0.0f ? (p.y - min.y) / size.y : 0.0f));
+    const Vec2 t((size.x != 0.0f ? (p.x - min.x) / size.x : 0.0f),
+                 (size.y != 0.0f ? (p.y - min.y) / size.y : 0.0f));
     return {uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y};
 }
 
@@ -42,12 +43,30 @@ void Image::SetSprite(Sprite* sprite)
     SetAllDirty();
 }
 
-void Image::SetImageType(Type type) { m_type = type, SetAllDirty(); }
-void Image::SetPreserveAspect(bool preserve) { m_preserveAspect = preserve, SetVerticesDirty(); }
-void Image::SetFillCenter(bool fill) { m_fillCenter = fill, SetVerticesDirty(); }
-void Image::SetFillMethod(FillMethod method) { m_fillMethod = method, SetVerticesDirty(); }
-void Image::SetFillClockwise(bool clockwise) { m_fillClockwise = clockwise, SetVerticesDirty(); }
-void Image::SetFillOrigin(int32_t origin) { m_fillOrigin = origin, SetVerticesDirty(); }
+void Image::SetImageType(Type type)
+{
+    m_type = type, SetAllDirty();
+}
+void Image::SetPreserveAspect(bool preserve)
+{
+    m_preserveAspect = preserve, SetVerticesDirty();
+}
+void Image::SetFillCenter(bool fill)
+{
+    m_fillCenter = fill, SetVerticesDirty();
+}
+void Image::SetFillMethod(FillMethod method)
+{
+    m_fillMethod = method, SetVerticesDirty();
+}
+void Image::SetFillClockwise(bool clockwise)
+{
+    m_fillClockwise = clockwise, SetVerticesDirty();
+}
+void Image::SetFillOrigin(int32_t origin)
+{
+    m_fillOrigin = origin, SetVerticesDirty();
+}
 void Image::SetPixelsPerUnitMultiplier(float multiplier)
 {
     m_pixelsPerUnitMultiplier = std::max(0.01f, multiplier);
@@ -189,7 +208,8 @@ void Image::GenerateSliced(VertexHelper& vh, Vec2 min, Vec2 max) const
                 continue;
             if (xs[x + 1] - xs[x] <= 0.0f || ys[y + 1] - ys[y] <= 0.0f)
                 continue;
-            vh.AddRect({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, Color(), {us[x], vs[y]}, {us[x + 1], vs[y + 1]});
+            vh.AddRect({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, Color(), {us[x], vs[y]},
+                       {us[x + 1], vs[y + 1]});
         }
 }
 

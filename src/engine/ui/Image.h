@@ -15,16 +15,55 @@ class Image : public Graphic, public ILayoutElement
     ENGINE_TYPE(Engine::Image, Engine::Graphic)
 
 public:
-    enum class Type { Simple, Sliced, Tiled, Filled };
-    enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+    enum class Type
+    {
+        Simple,
+        Sliced,
+        Tiled,
+        Filled
+    };
+    enum class FillMethod
+    {
+        Horizontal,
+        Vertical,
+        Radial90,
+        Radial180,
+        Radial360
+    };
     // Fill origins by method, as numbers in FillOrigin(): horizontal Left 0 / Right 1; vertical
     // Bottom 0 / Top 1; radial 90 the corner BottomLeft 0, TopLeft 1, TopRight 2, BottomRight 3;
     // radial 180 the edge Bottom 0, Left 1, Top 2, Right 3; radial 360 Bottom 0, Right 1, Top 2, Left 3.
-    enum class OriginHorizontal { Left, Right };
-    enum class OriginVertical { Bottom, Top };
-    enum class Origin90 { BottomLeft, TopLeft, TopRight, BottomRight };
-    enum class Origin180 { Bottom, Left, Top, Right };
-    enum class Origin360 { Bottom, Right, Top, Left };
+    enum class OriginHorizontal
+    {
+        Left,
+        Right
+    };
+    enum class OriginVertical
+    {
+        Bottom,
+        Top
+    };
+    enum class Origin90
+    {
+        BottomLeft,
+        TopLeft,
+        TopRight,
+        BottomRight
+    };
+    enum class Origin180
+    {
+        Bottom,
+        Left,
+        Top,
+        Right
+    };
+    enum class Origin360
+    {
+        Bottom,
+        Right,
+        Top,
+        Left
+    };
 
     Sprite* GetSprite() const { return m_sprite.Get(); }
     void SetSprite(Sprite* sprite);
@@ -72,19 +111,19 @@ private:
     void GenerateFilled(VertexHelper& vh, Vec2 min, Vec2 max, Vec4 uv) const;
     float PixelsPerUnit() const;
 
-    Ref<Sprite> m_sprite;                          // designer-set
-    Type m_type = Type::Simple;                    // designer-set
-    bool m_preserveAspect = false;                 // designer-set
-    bool m_fillCenter = true;                      // designer-set
+    Ref<Sprite> m_sprite;                            // designer-set
+    Type m_type = Type::Simple;                      // designer-set
+    bool m_preserveAspect = false;                   // designer-set
+    bool m_fillCenter = true;                        // designer-set
     FillMethod m_fillMethod = FillMethod::Radial360; // designer-set
-    float m_fillAmount = 1.0f;                     // designer-set
-    bool m_fillClockwise = true;                   // designer-set
-    int32_t m_fillOrigin = 0;                      // designer-set
-    float m_pixelsPerUnitMultiplier = 1.0f;        // designer-set
+    float m_fillAmount = 1.0f;                       // designer-set
+    bool m_fillClockwise = true;                     // designer-set
+    int32_t m_fillOrigin = 0;                        // designer-set
+    float m_pixelsPerUnitMultiplier = 1.0f;          // designer-set
 
 public:
-    ENGINE_FIELDS(m_sprite, m_type, m_preserveAspect, m_fillCenter, m_fillMethod, m_fillAmount, m_fillClockwise,
-                  m_fillOrigin, m_pixelsPerUnitMultiplier)
+    ENGINE_FIELDS(m_sprite, m_type, m_preserveAspect, m_fillCenter, m_fillMethod, m_fillAmount,
+                  m_fillClockwise, m_fillOrigin, m_pixelsPerUnitMultiplier)
 };
 } // namespace Engine
 

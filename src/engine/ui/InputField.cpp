@@ -64,8 +64,14 @@ std::string Encode(const std::u32string& text)
     return out;
 }
 
-bool IsDigit(uint32_t c) { return c >= '0' && c <= '9'; }
-bool IsLetter(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0xC0; }
+bool IsDigit(uint32_t c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(uint32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0xC0;
+}
 } // namespace
 
 void InputField::Awake()
@@ -86,7 +92,8 @@ void InputField::EnsureCaret()
     Text* text = m_textComponent.Get();
     if (!IsActiveAndEnabled())
         return;
-    if (Graphic* old = m_caretGraphic.Get(); old && (!text || old->Transform().Parent() != &text->Transform()))
+    if (Graphic* old = m_caretGraphic.Get();
+        old && (!text || old->Transform().Parent() != &text->Transform()))
     {
         Object::Destroy(&old->GameObject());
         m_caretGraphic = {};
@@ -99,8 +106,9 @@ void InputField::EnsureCaret()
                 m_caretGraphic = Ref<Graphic>(caret);
         if (!m_caretGraphic)
         {
-            Engine::GameObject& object = Engine::GameObject::Create(GameObject().Name() + " Input Caret", &text->Transform(),
-                                                                    Engine::GameObject::TransformKind::Rect);
+            Engine::GameObject& object =
+                Engine::GameObject::Create(GameObject().Name() + " Input Caret", &text->Transform(),
+                                           Engine::GameObject::TransformKind::Rect);
             auto& rect = static_cast<RectTransform&>(object.Transform());
             rect.Stretch();
             rect.SetPivot(text->GetRectTransform().Pivot());
@@ -164,10 +172,19 @@ void InputField::SetCaretWidth(int32_t width)
     MarkCaretDirty();
 }
 
-void InputField::SetText(std::string text) { Apply(std::move(text), true); }
-void InputField::SetTextWithoutNotify(std::string text) { Apply(std::move(text), false); }
+void InputField::SetText(std::string text)
+{
+    Apply(std::move(text), true);
+}
+void InputField::SetTextWithoutNotify(std::string text)
+{
+    Apply(std::move(text), false);
+}
 
-int32_t InputField::CharacterCount() const { return static_cast<int32_t>(Decode(m_text).size()); }
+int32_t InputField::CharacterCount() const
+{
+    return static_cast<int32_t>(Decode(m_text).size());
+}
 
 void InputField::Apply(std::string text, bool notify)
 {
@@ -248,8 +265,9 @@ void InputField::UpdateLabel()
     if (Text* text = m_textComponent.Get())
     {
         if (m_contentType == ContentType::Password || m_contentType == ContentType::Pin)
-            text->SetText(m_contentType == ContentType::Password ? std::string(static_cast<size_t>(CharacterCount()), '*')
-                                                                 : m_text);
+            text->SetText(m_contentType == ContentType::Password
+                              ? std::string(static_cast<size_t>(CharacterCount()), '*')
+                              : m_text);
         else
             text->SetText(m_text);
     }
@@ -336,7 +354,8 @@ void InputField::OnPointerClick(PointerEventData& data)
     Text* text = m_textComponent.Get();
     if (!text)
         return;
-    const Vec2 local = RectTransformUtility::ScreenPointToLocalPointInRectangle(text->GetRectTransform(), data.position);
+    const Vec2 local =
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(text->GetRectTransform(), data.position);
     const TextGenerator& generator = text->CachedTextGenerator();
     const auto& lines = generator.Lines();
     int32_t best = CharacterCount();

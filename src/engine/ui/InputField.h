@@ -37,7 +37,12 @@ public:
         Pin,
         Custom,
     };
-    enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
+    enum class LineType
+    {
+        SingleLine,
+        MultiLineSubmit,
+        MultiLineNewline
+    };
 
     const std::string& GetText() const { return m_text; }
     // Cut to the character limit; tells the value-changed listeners when it changes.
@@ -112,19 +117,19 @@ private:
     int32_t CharacterCount() const;
     bool Multiline() const { return m_lineType != LineType::SingleLine; }
 
-    Ref<Text> m_textComponent;                         // designer-set
-    Ref<Graphic> m_placeholder;                        // designer-set
-    std::string m_text;                                // designer-set
-    int32_t m_characterLimit = 0;                      // designer-set
-    ContentType m_contentType = ContentType::Standard; // designer-set
-    LineType m_lineType = LineType::SingleLine;        // designer-set
-    Color m_caretColor{0.19607843f, 0.19607843f, 0.19607843f, 1.0f}; // designer-set
+    Ref<Text> m_textComponent;                                          // designer-set
+    Ref<Graphic> m_placeholder;                                         // designer-set
+    std::string m_text;                                                 // designer-set
+    int32_t m_characterLimit = 0;                                       // designer-set
+    ContentType m_contentType = ContentType::Standard;                  // designer-set
+    LineType m_lineType = LineType::SingleLine;                         // designer-set
+    Color m_caretColor{0.19607843f, 0.19607843f, 0.19607843f, 1.0f};    // designer-set
     Color m_selectionColor{0.65882355f, 0.80784315f, 1.0f, 0.7529412f}; // designer-set
-    float m_caretBlinkRate = 0.85f;                    // designer-set
-    int32_t m_caretWidth = 1;                          // designer-set
-    bool m_readOnly = false;                           // designer-set
-    PersistentEvent m_onValueChanged;                  // designer-set
-    PersistentEvent m_onEndEdit;                       // designer-set
+    float m_caretBlinkRate = 0.85f;                                     // designer-set
+    int32_t m_caretWidth = 1;                                           // designer-set
+    bool m_readOnly = false;                                            // designer-set
+    PersistentEvent m_onValueChanged;                                   // designer-set
+    PersistentEvent m_onEndEdit;                                        // designer-set
 
     Event<const std::string&> m_valueChanged;
     Event<const std::string&> m_endEdit;
@@ -138,8 +143,9 @@ private:
     float m_blinkStart = 0.0f;
 
 public:
-    ENGINE_FIELDS(m_textComponent, m_placeholder, m_text, m_characterLimit, m_contentType, m_lineType, m_caretColor,
-                  m_selectionColor, m_caretBlinkRate, m_caretWidth, m_readOnly, m_onValueChanged, m_onEndEdit)
+    ENGINE_FIELDS(m_textComponent, m_placeholder, m_text, m_characterLimit, m_contentType, m_lineType,
+                  m_caretColor, m_selectionColor, m_caretBlinkRate, m_caretWidth, m_readOnly,
+                  m_onValueChanged, m_onEndEdit)
 };
 
 // The caret and selection of an input field, drawn on a child placed just behind its text.
@@ -158,6 +164,6 @@ private:
 };
 } // namespace Engine
 
-ENGINE_ENUM_NAMES(Engine::InputField::ContentType, "Standard", "Autocorrected", "IntegerNumber", "DecimalNumber",
-                  "Alphanumeric", "Name", "EmailAddress", "Password", "Pin", "Custom")
+ENGINE_ENUM_NAMES(Engine::InputField::ContentType, "Standard", "Autocorrected", "IntegerNumber",
+                  "DecimalNumber", "Alphanumeric", "Name", "EmailAddress", "Password", "Pin", "Custom")
 ENGINE_ENUM_NAMES(Engine::InputField::LineType, "SingleLine", "MultiLineSubmit", "MultiLineNewline")

@@ -39,9 +39,9 @@ protected:
 private:
     void SetDirty();
 
-    bool m_ignoreLayout = false;   // designer-set
-    float m_minWidth = -1.0f;      // designer-set
-    float m_minHeight = -1.0f;     // designer-set
+    bool m_ignoreLayout = false;     // designer-set
+    float m_minWidth = -1.0f;        // designer-set
+    float m_minHeight = -1.0f;       // designer-set
     float m_preferredWidth = -1.0f;  // designer-set
     float m_preferredHeight = -1.0f; // designer-set
     float m_flexibleWidth = -1.0f;   // designer-set
@@ -49,7 +49,7 @@ private:
     int32_t m_layoutPriority = 1;    // designer-set
 
 public:
-    ENGINE_FIELDS(m_ignoreLayout, m_minWidth, m_minHeight, m_preferredWidth, m_preferredHeight, m_flexibleWidth,
-                  m_flexibleHeight, m_layoutPriority)
+    ENGINE_FIELDS(m_ignoreLayout, m_minWidth, m_minHeight, m_preferredWidth, m_preferredHeight,
+                  m_flexibleWidth, m_flexibleHeight, m_layoutPriority)
 };
 } // namespace Engine

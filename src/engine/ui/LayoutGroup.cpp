@@ -23,7 +23,8 @@ RectTransform& LayoutGroup::Rect() const
 {
     auto* rect = dynamic_cast<RectTransform*>(&Transform());
     if (!rect)
-        throw InvalidOperationError("The layout group on \"" + GameObject().Name() + "\" has no RectTransform");
+        throw InvalidOperationError("The layout group on \"" + GameObject().Name() +
+                                    "\" has no RectTransform");
     return *rect;
 }
 
@@ -55,23 +56,24 @@ float LayoutGroup::AlignmentOnAxis(int axis) const
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const
 {
-    const float required =
-        requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
+    const float required = requiredSpaceWithoutPadding +
+                           static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
     const float available = Rect().GetRect().Size()[axis];
     const float surplus = available - required;
-    return static_cast<float>(axis == 0 ? m_padding.m_left : m_padding.m_top) + surplus * AlignmentOnAxis(axis);
+    return static_cast<float>(axis == 0 ? m_padding.m_left : m_padding.m_top) +
+           surplus * AlignmentOnAxis(axis);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float position, float size) const
 {
-    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, position,
-                                        size);
+    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top,
+                                        position, size);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float position) const
 {
-    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, position,
-                                        child.SizeDelta()[axis]);
+    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top,
+                                        position, child.SizeDelta()[axis]);
 }
 
 void LayoutGroup::SetDirty()
@@ -82,7 +84,10 @@ void LayoutGroup::SetDirty()
         LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
-void LayoutGroup::OnEnable() { SetDirty(); }
+void LayoutGroup::OnEnable()
+{
+    SetDirty();
+}
 
 void LayoutGroup::OnDisable()
 {
@@ -91,7 +96,16 @@ void LayoutGroup::OnDisable()
         LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
-void LayoutGroup::OnRectTransformDimensionsChange() { SetDirty(); }
-void LayoutGroup::OnTransformChildrenChanged() { SetDirty(); }
-void LayoutGroup::OnTransformParentChanged() { SetDirty(); }
+void LayoutGroup::OnRectTransformDimensionsChange()
+{
+    SetDirty();
+}
+void LayoutGroup::OnTransformChildrenChanged()
+{
+    SetDirty();
+}
+void LayoutGroup::OnTransformParentChanged()
+{
+    SetDirty();
+}
 } // namespace Engine

@@ -58,8 +58,8 @@ protected:
     void SetChildAlongAxis(RectTransform& child, int axis, float position, float size) const;
     void SetChildAlongAxis(RectTransform& child, int axis, float position) const;
 
-    RectOffset m_padding;                                 // designer-set
-    TextAnchor m_childAlignment = TextAnchor::UpperLeft;  // designer-set
+    RectOffset m_padding;                                // designer-set
+    TextAnchor m_childAlignment = TextAnchor::UpperLeft; // designer-set
 
 private:
     std::vector<RectTransform*> m_rectChildren;

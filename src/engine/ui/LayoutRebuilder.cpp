@@ -42,7 +42,10 @@ template <class T> bool HasLive(const Engine::GameObject& object)
     return false;
 }
 
-bool ValidLayoutGroup(const RectTransform* parent) { return parent && HasLive<ILayoutGroup>(parent->GameObject()); }
+bool ValidLayoutGroup(const RectTransform* parent)
+{
+    return parent && HasLive<ILayoutGroup>(parent->GameObject());
+}
 
 void Calculate(RectTransform& rect, bool horizontal)
 {
@@ -67,7 +70,8 @@ void Calculate(RectTransform& rect, bool horizontal)
         if (auto* child = dynamic_cast<RectTransform*>(&rect.GetChild(i)))
             Calculate(*child, horizontal);
     for (int i = 0; i < count; ++i)
-        horizontal ? elements[i]->CalculateLayoutInputHorizontal() : elements[i]->CalculateLayoutInputVertical();
+        horizontal ? elements[i]->CalculateLayoutInputHorizontal()
+                   : elements[i]->CalculateLayoutInputVertical();
 }
 
 void Control(RectTransform& rect, bool horizontal)
@@ -179,8 +183,14 @@ bool LayoutRebuilder::Internal_RebuildPending()
     return true;
 }
 
-bool LayoutRebuilder::Internal_HasPending() { return !S().queue.empty(); }
-bool LayoutRebuilder::IsRebuilding() { return S().rebuilding; }
+bool LayoutRebuilder::Internal_HasPending()
+{
+    return !S().queue.empty();
+}
+bool LayoutRebuilder::IsRebuilding()
+{
+    return S().rebuilding;
+}
 
 void LayoutRebuilder::Internal_Reset()
 {

@@ -17,7 +17,8 @@ template <class Get> float LayoutProperty(const RectTransform& rect, Get get, fl
         auto* element = dynamic_cast<ILayoutElement*>(component.get());
         if (!element)
             continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && !behaviour->IsActiveAndEnabled())
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            behaviour && !behaviour->IsActiveAndEnabled())
             continue;
         const float prop = get(*element);
         if (prop < 0.0f)
@@ -47,22 +48,30 @@ bool LayoutUtility::IgnoresLayout(const RectTransform& rect)
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int32_t axis)
 {
-    return axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0.0f)
-                     : LayoutProperty(rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0.0f);
+    return axis == 0 ? LayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0.0f)
+                     : LayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0.0f);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int32_t axis)
 {
     if (axis == 0)
-        return std::max(LayoutProperty(rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0.0f),
-                        LayoutProperty(rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0.0f));
-    return std::max(LayoutProperty(rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0.0f),
-                    LayoutProperty(rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0.0f));
+        return std::max(LayoutProperty(
+                            rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0.0f),
+                        LayoutProperty(
+                            rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0.0f));
+    return std::max(LayoutProperty(
+                        rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0.0f),
+                    LayoutProperty(
+                        rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0.0f));
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int32_t axis)
 {
-    return axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.FlexibleWidth(); }, 0.0f)
-                     : LayoutProperty(rect, [](const ILayoutElement& e) { return e.FlexibleHeight(); }, 0.0f);
+    return axis == 0 ? LayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.FlexibleWidth(); }, 0.0f)
+                     : LayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.FlexibleHeight(); }, 0.0f);
 }
 } // namespace Engine

@@ -34,7 +34,7 @@ public:
     Ref<Engine::GameObject> pointerPress;    // the object that took the press (down or click handler)
     Ref<Engine::GameObject> rawPointerPress; // the object hit by the press, handler or not
     Ref<Engine::GameObject> lastPress;
-    Ref<Engine::GameObject> pointerDrag;     // the object that takes the drag
+    Ref<Engine::GameObject> pointerDrag; // the object that takes the drag
     std::vector<Ref<Engine::GameObject>> hovered;
     float clickTime = 0.0f;
     int32_t clickCount = 0;

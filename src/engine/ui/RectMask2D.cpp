@@ -46,5 +46,8 @@ void RectMask2D::OnEnable()
             canvas->Internal_MarkMeshDirty();
 }
 
-void RectMask2D::OnDisable() { OnEnable(); }
+void RectMask2D::OnDisable()
+{
+    OnEnable();
+}
 } // namespace Engine

@@ -13,7 +13,10 @@ namespace
 uint32_t s_canvasEpoch = 1;
 } // namespace
 
-RectTransform::RectTransform() { SetName("RectTransform"); }
+RectTransform::RectTransform()
+{
+    SetName("RectTransform");
+}
 
 void RectTransform::SetAnchorMin(Vec2 v)
 {
@@ -55,8 +58,14 @@ void RectTransform::SetSizeDelta(Vec2 v)
     Apply();
 }
 
-Vec2 RectTransform::OffsetMin() const { return m_anchoredPosition - m_sizeDelta * m_pivot; }
-Vec2 RectTransform::OffsetMax() const { return m_anchoredPosition + m_sizeDelta * (Vec2(1.0f) - m_pivot); }
+Vec2 RectTransform::OffsetMin() const
+{
+    return m_anchoredPosition - m_sizeDelta * m_pivot;
+}
+Vec2 RectTransform::OffsetMax() const
+{
+    return m_anchoredPosition + m_sizeDelta * (Vec2(1.0f) - m_pivot);
+}
 
 void RectTransform::SetOffsetMin(Vec2 v)
 {
@@ -124,7 +133,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     const int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     const bool end = edge == Edge::Top || edge == Edge::Right;
     const float anchor = end ? 1.0f : 0.0f;
-    Vec2 anchorMin = m_anchorMin, anchorMax = m_anchorMax, sizeDelta = m_sizeDelta, position = m_anchoredPosition;
+    Vec2 anchorMin = m_anchorMin, anchorMax = m_anchorMax, sizeDelta = m_sizeDelta,
+         position = m_anchoredPosition;
     anchorMin[i] = anchor;
     anchorMax[i] = anchor;
     sizeDelta[i] = size;
@@ -177,7 +187,10 @@ void RectTransform::OnLocalPositionSet()
     MarkCanvasDirty();
 }
 
-void RectTransform::OnLocalRotationOrScaleSet() { MarkCanvasDirty(); }
+void RectTransform::OnLocalRotationOrScaleSet()
+{
+    MarkCanvasDirty();
+}
 
 void RectTransform::OnChildrenChanged()
 {
@@ -191,9 +204,15 @@ void RectTransform::OnParentChanged()
     Apply();
 }
 
-void RectTransform::Internal_ParentRectChanged() { Apply(); }
+void RectTransform::Internal_ParentRectChanged()
+{
+    Apply();
+}
 
-void RectTransform::Internal_CanvasesChanged() { ++s_canvasEpoch; }
+void RectTransform::Internal_CanvasesChanged()
+{
+    ++s_canvasEpoch;
+}
 
 Canvas* RectTransform::Internal_NearestCanvas() const
 {

@@ -18,8 +18,18 @@ class RectTransform final : public Transform
     ENGINE_TYPE(Engine::RectTransform, Engine::Transform)
 
 public:
-    enum class Axis { Horizontal, Vertical };
-    enum class Edge { Left, Right, Top, Bottom };
+    enum class Axis
+    {
+        Horizontal,
+        Vertical
+    };
+    enum class Edge
+    {
+        Left,
+        Right,
+        Top,
+        Bottom
+    };
 
     RectTransform();
 

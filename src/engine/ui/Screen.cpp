@@ -26,7 +26,10 @@ int32_t Screen::Height()
     return Application::IsInitialised() ? static_cast<int32_t>(Application::GetPlatform().ScreenSize().y) : 0;
 }
 
-float Screen::Dpi() { return Application::IsInitialised() ? Application::GetPlatform().Dpi() : 160.0f; }
+float Screen::Dpi()
+{
+    return Application::IsInitialised() ? Application::GetPlatform().Dpi() : 160.0f;
+}
 
 Rect Screen::SafeArea()
 {
@@ -37,7 +40,8 @@ Rect Screen::SafeArea()
         return platform.SafeArea();
     const Vec2 size = platform.ScreenSize();
     const Insets& i = *s_simulated;
-    return {i.left, i.bottom, std::fmax(0.0f, size.x - i.left - i.right), std::fmax(0.0f, size.y - i.top - i.bottom)};
+    return {i.left, i.bottom, std::fmax(0.0f, size.x - i.left - i.right),
+            std::fmax(0.0f, size.y - i.top - i.bottom)};
 }
 
 void Screen::SetSimulatedSafeAreaInsets(float top, float bottom, float left, float right)
@@ -45,5 +49,8 @@ void Screen::SetSimulatedSafeAreaInsets(float top, float bottom, float left, flo
     s_simulated = Insets{top, bottom, left, right};
 }
 
-void Screen::ClearSimulatedSafeArea() { s_simulated.reset(); }
+void Screen::ClearSimulatedSafeArea()
+{
+    s_simulated.reset();
+}
 } // namespace Engine

@@ -160,7 +160,10 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 position)
     }
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_velocity = Vec2(0.0f); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&)
+{
+    m_velocity = Vec2(0.0f);
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data)
 {
@@ -168,7 +171,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& data)
     if (!IsActiveAndEnabled() || !view || !m_content)
         return;
     UpdateBounds();
-    m_pointerStartLocalCursor = RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, data.position);
+    m_pointerStartLocalCursor =
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, data.position);
     m_contentStartPosition = m_content->AnchoredPosition();
     m_dragging = true;
 }
@@ -191,7 +195,10 @@ void ScrollRect::OnDrag(PointerEventData& data)
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { m_dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&)
+{
+    m_dragging = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& data)
 {
@@ -295,17 +302,21 @@ void ScrollRect::UpdateScrollbars(Vec2 offset)
 {
     if (Scrollbar* bar = m_horizontalScrollbar.Get())
     {
-        const float size = m_contentBounds.Size().x > 0.0f
-                               ? std::clamp((m_viewBounds.Size().x - std::abs(offset.x)) / m_contentBounds.Size().x, 0.0f, 1.0f)
-                               : 1.0f;
+        const float size =
+            m_contentBounds.Size().x > 0.0f
+                ? std::clamp((m_viewBounds.Size().x - std::abs(offset.x)) / m_contentBounds.Size().x, 0.0f,
+                             1.0f)
+                : 1.0f;
         bar->SetSize(size);
         bar->SetValueWithoutNotify(NormalizedPosition().x);
     }
     if (Scrollbar* bar = m_verticalScrollbar.Get())
     {
-        const float size = m_contentBounds.Size().y > 0.0f
-                               ? std::clamp((m_viewBounds.Size().y - std::abs(offset.y)) / m_contentBounds.Size().y, 0.0f, 1.0f)
-                               : 1.0f;
+        const float size =
+            m_contentBounds.Size().y > 0.0f
+                ? std::clamp((m_viewBounds.Size().y - std::abs(offset.y)) / m_contentBounds.Size().y, 0.0f,
+                             1.0f)
+                : 1.0f;
         bar->SetSize(size);
         bar->SetValueWithoutNotify(NormalizedPosition().y);
     }
@@ -332,8 +343,14 @@ void ScrollRect::SetNormalizedPosition(Vec2 position)
     SetNormalizedAxis(position.y, 1);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalizedAxis(value, 0); }
-void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedAxis(value, 1); }
+void ScrollRect::SetHorizontalNormalizedPosition(float value)
+{
+    SetNormalizedAxis(value, 0);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float value)
+{
+    SetNormalizedAxis(value, 1);
+}
 
 void ScrollRect::SetNormalizedAxis(float value, int axis)
 {

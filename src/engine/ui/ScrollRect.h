@@ -27,7 +27,12 @@ class ScrollRect : public Behaviour,
     ENGINE_TYPE(Engine::ScrollRect, Engine::Behaviour)
 
 public:
-    enum class MovementType { Unrestricted, Elastic, Clamped };
+    enum class MovementType
+    {
+        Unrestricted,
+        Elastic,
+        Clamped
+    };
 
     RectTransform* Content() const { return m_content.Get(); }
     void SetContent(RectTransform* content) { m_content = Ref<RectTransform>(content); }
@@ -97,18 +102,18 @@ private:
     void OnVerticalScrollbar(float value) { SetNormalizedAxis(value, 1); }
     static float RubberDelta(float overStretching, float viewSize);
 
-    Ref<RectTransform> m_content;                       // designer-set
-    bool m_horizontal = true;                           // designer-set
-    bool m_vertical = true;                             // designer-set
+    Ref<RectTransform> m_content;                        // designer-set
+    bool m_horizontal = true;                            // designer-set
+    bool m_vertical = true;                              // designer-set
     MovementType m_movementType = MovementType::Elastic; // designer-set
-    float m_elasticity = 0.1f;                          // designer-set
-    bool m_inertia = true;                              // designer-set
-    float m_decelerationRate = 0.135f;                  // designer-set
-    float m_scrollSensitivity = 1.0f;                   // designer-set
-    Ref<RectTransform> m_viewport;                      // designer-set
-    Ref<Scrollbar> m_horizontalScrollbar;               // designer-set
-    Ref<Scrollbar> m_verticalScrollbar;                 // designer-set
-    PersistentEvent m_onValueChanged;                   // designer-set
+    float m_elasticity = 0.1f;                           // designer-set
+    bool m_inertia = true;                               // designer-set
+    float m_decelerationRate = 0.135f;                   // designer-set
+    float m_scrollSensitivity = 1.0f;                    // designer-set
+    Ref<RectTransform> m_viewport;                       // designer-set
+    Ref<Scrollbar> m_horizontalScrollbar;                // designer-set
+    Ref<Scrollbar> m_verticalScrollbar;                  // designer-set
+    PersistentEvent m_onValueChanged;                    // designer-set
 
     Event<Vec2> m_valueChanged;
     Vec2 m_velocity{0.0f};
@@ -122,8 +127,9 @@ private:
     Ref<Scrollbar> m_listeningHorizontal, m_listeningVertical;
 
 public:
-    ENGINE_FIELDS(m_content, m_horizontal, m_vertical, m_movementType, m_elasticity, m_inertia, m_decelerationRate,
-                  m_scrollSensitivity, m_viewport, m_horizontalScrollbar, m_verticalScrollbar, m_onValueChanged)
+    ENGINE_FIELDS(m_content, m_horizontal, m_vertical, m_movementType, m_elasticity, m_inertia,
+                  m_decelerationRate, m_scrollSensitivity, m_viewport, m_horizontalScrollbar,
+                  m_verticalScrollbar, m_onValueChanged)
 };
 } // namespace Engine
 

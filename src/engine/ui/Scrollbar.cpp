@@ -26,12 +26,19 @@ float Scrollbar::Value() const
 {
     float value = std::clamp(m_value, 0.0f, 1.0f);
     if (m_numberOfSteps > 1)
-        value = std::round(value * static_cast<float>(m_numberOfSteps - 1)) / static_cast<float>(m_numberOfSteps - 1);
+        value = std::round(value * static_cast<float>(m_numberOfSteps - 1)) /
+                static_cast<float>(m_numberOfSteps - 1);
     return value;
 }
 
-void Scrollbar::SetValue(float value) { Set(value, true); }
-void Scrollbar::SetValueWithoutNotify(float value) { Set(value, false); }
+void Scrollbar::SetValue(float value)
+{
+    Set(value, true);
+}
+void Scrollbar::SetValueWithoutNotify(float value)
+{
+    Set(value, false);
+}
 
 void Scrollbar::SetSize(float size)
 {
@@ -115,7 +122,8 @@ void Scrollbar::OnPointerDown(PointerEventData& data)
     RectTransform* handle = m_handleRect.Get();
     if (handle && RectTransformUtility::RectangleContainsScreenPoint(*handle, data.position))
     {
-        const Vec2 inHandle = RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, data.position);
+        const Vec2 inHandle =
+            RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, data.position);
         m_offset = inHandle - handle->GetRect().Center();
     }
     else
@@ -125,7 +133,10 @@ void Scrollbar::OnPointerDown(PointerEventData& data)
     }
 }
 
-void Scrollbar::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
+void Scrollbar::OnInitializePotentialDrag(PointerEventData& data)
+{
+    data.useDragThreshold = false;
+}
 
 void Scrollbar::OnBeginDrag(PointerEventData& data) {}
 

@@ -18,7 +18,13 @@ class Scrollbar : public Selectable,
     ENGINE_TYPE(Engine::Scrollbar, Engine::Selectable)
 
 public:
-    enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+    enum class Direction
+    {
+        LeftToRight,
+        RightToLeft,
+        BottomToTop,
+        TopToBottom
+    };
 
     RectTransform* HandleRect() const { return m_handleRect.Get(); }
     void SetHandleRect(RectTransform* handle);
@@ -48,16 +54,22 @@ protected:
 private:
     void Set(float value, bool notify);
     void UpdateVisuals();
-    int Axis() const { return m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft ? 0 : 1; }
-    bool Reversed() const { return m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom; }
+    int Axis() const
+    {
+        return m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft ? 0 : 1;
+    }
+    bool Reversed() const
+    {
+        return m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom;
+    }
     void UpdateDrag(Vec2 screenPoint);
 
-    Ref<RectTransform> m_handleRect;              // designer-set
+    Ref<RectTransform> m_handleRect;                // designer-set
     Direction m_direction = Direction::LeftToRight; // designer-set
-    float m_value = 0.0f;                         // designer-set
-    float m_size = 0.2f;                          // designer-set
-    int32_t m_numberOfSteps = 0;                  // designer-set
-    PersistentEvent m_onValueChanged;             // designer-set
+    float m_value = 0.0f;                           // designer-set
+    float m_size = 0.2f;                            // designer-set
+    int32_t m_numberOfSteps = 0;                    // designer-set
+    PersistentEvent m_onValueChanged;               // designer-set
     Event<float> m_valueChanged;
     Vec2 m_offset{0.0f}; // where the handle was grabbed, relative to its centre
 

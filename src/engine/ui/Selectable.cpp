@@ -13,12 +13,16 @@ void Selectable::SetInteractable(bool interactable)
         return;
     m_interactable = interactable;
     if (!interactable)
-        if (EventSystem* events = EventSystem::Current(); events && events->CurrentSelectedGameObject() == &GameObject())
+        if (EventSystem* events = EventSystem::Current();
+            events && events->CurrentSelectedGameObject() == &GameObject())
             events->SetSelectedGameObject(nullptr);
     EvaluateAndTransition(false);
 }
 
-bool Selectable::IsInteractable() const { return m_interactable && m_groupsAllowInteraction; }
+bool Selectable::IsInteractable() const
+{
+    return m_interactable && m_groupsAllowInteraction;
+}
 
 void Selectable::SetTransition(Transition transition)
 {
@@ -51,7 +55,10 @@ void Selectable::SetTargetGraphic(Graphic* graphic)
     EvaluateAndTransition(true);
 }
 
-Image* Selectable::GetImage() const { return dynamic_cast<Image*>(TargetGraphic()); }
+Image* Selectable::GetImage() const
+{
+    return dynamic_cast<Image*>(TargetGraphic());
+}
 
 Selectable::SelectionState Selectable::CurrentSelectionState() const
 {
@@ -128,7 +135,8 @@ void Selectable::OnEnable()
 void Selectable::OnDisable()
 {
     m_pointerInside = m_pointerDown = m_hasSelection = false;
-    if (EventSystem* events = EventSystem::Current(); events && events->CurrentSelectedGameObject() == &GameObject())
+    if (EventSystem* events = EventSystem::Current();
+        events && events->CurrentSelectedGameObject() == &GameObject())
         events->SetSelectedGameObject(nullptr);
     DoStateTransition(SelectionState::Normal, true);
 }

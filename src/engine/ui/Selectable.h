@@ -58,8 +58,21 @@ class Selectable : public Behaviour,
     ENGINE_TYPE(Engine::Selectable, Engine::Behaviour)
 
 public:
-    enum class Transition { None, ColorTint, SpriteSwap, Animation };
-    enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+    enum class Transition
+    {
+        None,
+        ColorTint,
+        SpriteSwap,
+        Animation
+    };
+    enum class SelectionState
+    {
+        Normal,
+        Highlighted,
+        Pressed,
+        Selected,
+        Disabled
+    };
 
     bool Interactable() const { return m_interactable; }
     void SetInteractable(bool interactable);
@@ -101,11 +114,11 @@ protected:
     virtual void DoStateTransition(SelectionState state, bool instant);
 
 private:
-    bool m_interactable = true;                     // designer-set
+    bool m_interactable = true;                      // designer-set
     Transition m_transition = Transition::ColorTint; // designer-set
-    ColorBlock m_colors;                            // designer-set
-    SpriteState m_spriteState;                      // designer-set
-    Ref<Graphic> m_targetGraphic;                   // designer-set
+    ColorBlock m_colors;                             // designer-set
+    SpriteState m_spriteState;                       // designer-set
+    Ref<Graphic> m_targetGraphic;                    // designer-set
 
     bool m_pointerInside = false;
     bool m_pointerDown = false;

@@ -36,8 +36,10 @@ void Shadow::ApplyShadow(VertexHelper& vh, Vec2 offset) const
     vertices.resize(vertexCount * 2);
     indices.resize(indexCount * 2);
     // Move the original up by one block.
-    std::copy_backward(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(vertexCount), vertices.end());
-    std::copy_backward(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(indexCount), indices.end());
+    std::copy_backward(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(vertexCount),
+                       vertices.end());
+    std::copy_backward(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(indexCount),
+                       indices.end());
     const auto shift = static_cast<uint32_t>(vertexCount);
     for (size_t i = 0; i < vertexCount; ++i)
     {

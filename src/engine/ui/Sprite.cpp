@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 Sprite::~Sprite() = default;
 
-std::unique_ptr<Sprite> Sprite::Create(std::unique_ptr<Texture2D> texture, Rect rect, Vec4 border, float pixelsPerUnit)
+std::unique_ptr<Sprite> Sprite::Create(std::unique_ptr<Texture2D> texture, Rect rect, Vec4 border,
+                                       float pixelsPerUnit)
 {
     auto sprite = Create(*texture, rect, border, pixelsPerUnit);
     sprite->m_ownedTexture = std::move(texture);
@@ -34,7 +35,10 @@ std::unique_ptr<Sprite> Sprite::Create(Texture2D& texture, Rect rect, Vec4 borde
     return sprite;
 }
 
-Texture2D* Sprite::Texture() const { return m_ownedTexture ? m_ownedTexture.get() : m_texture.Get(); }
+Texture2D* Sprite::Texture() const
+{
+    return m_ownedTexture ? m_ownedTexture.get() : m_texture.Get();
+}
 
 Vec4 Sprite::OuterUV() const
 {
@@ -51,8 +55,8 @@ Vec4 Sprite::InnerUV() const
     if (!texture || texture->Width() == 0 || texture->Height() == 0)
         return {0.0f, 0.0f, 1.0f, 1.0f};
     const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
-    return {(m_rect.x + m_border.x) / w, (m_rect.y + m_border.y) / h, (m_rect.x + m_rect.width - m_border.z) / w,
-            (m_rect.y + m_rect.height - m_border.w) / h};
+    return {(m_rect.x + m_border.x) / w, (m_rect.y + m_border.y) / h,
+            (m_rect.x + m_rect.width - m_border.z) / w, (m_rect.y + m_rect.height - m_border.w) / h};
 }
 
 std::unique_ptr<Sprite> Sprite::RoundedRect(int32_t width, int32_t height, float radius, float outline)
@@ -74,7 +78,8 @@ std::unique_ptr<Sprite> Sprite::RoundedRect(int32_t width, int32_t height, float
             float coverage = std::clamp(0.5f - distance, 0.0f, 1.0f);
             if (outline > 0.0f)
                 coverage = std::min(coverage, std::clamp(distance + outline + 0.5f, 0.0f, 1.0f));
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            uint8_t* p =
+                &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
         }
@@ -82,8 +87,7 @@ std::unique_ptr<Sprite> Sprite::RoundedRect(int32_t width, int32_t height, float
     const Vec4 borders(std::min(border, hw - 1.0f), std::min(border, hh - 1.0f), std::min(border, hw - 1.0f),
                        std::min(border, hh - 1.0f));
     texture->SetName("RoundedRect");
-    return Create(std::move(texture),
-                  Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)},
+    return Create(std::move(texture), Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)},
                   Vec4(std::max(0.0f, borders.x), std::max(0.0f, borders.y), std::max(0.0f, borders.z),
                        std::max(0.0f, borders.w)));
 }
@@ -93,17 +97,20 @@ std::unique_ptr<Texture2D> Sprite::LoadPng(const fs::path& file, std::string_vie
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw AssetError(std::string(label) + ": cannot be read");
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data)
-        throw AssetError(std::string(label) + ": not a picture this engine reads (" + stbi_failure_reason() + ")");
+        throw AssetError(std::string(label) + ": not a picture this engine reads (" + stbi_failure_reason() +
+                         ")");
     auto texture = std::make_unique<Texture2D>(w, h);
     std::vector<uint8_t>& pixels = texture->MutablePixels();
     const size_t row = static_cast<size_t>(w) * 4;
     // Files store rows top to bottom; textures bottom to top.
     for (int y = 0; y < h; ++y)
-        std::copy_n(data + static_cast<size_t>(h - 1 - y) * row, row, pixels.begin() + static_cast<std::ptrdiff_t>(y * row));
+        std::copy_n(data + static_cast<size_t>(h - 1 - y) * row, row,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(y * row));
     stbi_image_free(data);
     texture->SetName(file.stem().string());
     return texture;
@@ -133,7 +140,8 @@ void Sprite::RegisterLoaders()
                     return fallback;
                 const auto& v = values[key];
                 if (!v.is_array() || v.size() != count)
-                    throw AssetError(request.label + ": \"" + key + "\" needs " + std::to_string(count) + " numbers");
+                    throw AssetError(request.label + ": \"" + key + "\" needs " + std::to_string(count) +
+                                     " numbers");
                 std::vector<float> out;
                 for (const auto& n : v)
                 {
@@ -146,14 +154,16 @@ void Sprite::RegisterLoaders()
             const float ppu = values.value("pixelsPerUnit", 100.0f);
             if (values.contains("shape"))
             {
-                const std::string shape = values["shape"].is_string() ? values["shape"].get<std::string>() : "";
+                const std::string shape =
+                    values["shape"].is_string() ? values["shape"].get<std::string>() : "";
                 const std::vector<float> size = floats("size", 2, {64.0f, 64.0f});
                 if (shape != "roundedRect" && shape != "circle")
-                    throw AssetError(request.label + ": unknown shape \"" + shape + "\" (roundedRect or circle)");
-                const float radius = shape == "circle" ? 0.5f * std::min(size[0], size[1])
-                                                       : values.value("radius", 16.0f);
-                auto sprite = RoundedRect(static_cast<int32_t>(size[0]), static_cast<int32_t>(size[1]), radius,
-                                          values.value("outline", 0.0f));
+                    throw AssetError(request.label + ": unknown shape \"" + shape +
+                                     "\" (roundedRect or circle)");
+                const float radius =
+                    shape == "circle" ? 0.5f * std::min(size[0], size[1]) : values.value("radius", 16.0f);
+                auto sprite = RoundedRect(static_cast<int32_t>(size[0]), static_cast<int32_t>(size[1]),
+                                          radius, values.value("outline", 0.0f));
                 if (values.contains("border"))
                 {
                     const std::vector<float> b = floats("border", 4, {});
@@ -163,14 +173,16 @@ void Sprite::RegisterLoaders()
                 return sprite;
             }
             if (!values.contains("texture") || !values["texture"].is_string())
-                throw AssetError(request.label + ": needs \"shape\" or \"texture\" (a .png path under Resources)");
+                throw AssetError(request.label +
+                                 ": needs \"shape\" or \"texture\" (a .png path under Resources)");
             const std::string texturePath = values["texture"].get<std::string>();
             if (!Resources::IsSafePath(texturePath))
                 throw AssetError(request.label + ": \"" + texturePath + "\" is not a path inside Resources");
             std::unique_ptr<Texture2D> texture =
                 LoadPng(Resources::Folder() / texturePath, "Resources/" + texturePath);
             const std::vector<float> rect = floats(
-                "rect", 4, {0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())});
+                "rect", 4,
+                {0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())});
             const std::vector<float> border = floats("border", 4, {0.0f, 0.0f, 0.0f, 0.0f});
             return Create(std::move(texture), Rect{rect[0], rect[1], rect[2], rect[3]},
                           Vec4(border[0], border[1], border[2], border[3]), ppu);

@@ -23,14 +23,15 @@ public:
     ~Sprite() override;
 
     // A sprite over a texture it owns.
-    static std::unique_ptr<Sprite> Create(std::unique_ptr<Texture2D> texture, Rect rect, Vec4 border = Vec4{0.0f},
-                                          float pixelsPerUnit = 100.0f);
+    static std::unique_ptr<Sprite> Create(std::unique_ptr<Texture2D> texture, Rect rect,
+                                          Vec4 border = Vec4{0.0f}, float pixelsPerUnit = 100.0f);
     // A sprite over a texture someone else keeps alive.
     static std::unique_ptr<Sprite> Create(Texture2D& texture, Rect rect, Vec4 border = Vec4{0.0f},
                                           float pixelsPerUnit = 100.0f);
     // A white rounded rectangle of this size with corners of this radius (pixels), antialiased, its
     // border the radius, so sliced images keep round corners at any size. radius = size/2 gives a circle.
-    static std::unique_ptr<Sprite> RoundedRect(int32_t width, int32_t height, float radius, float outline = 0.0f);
+    static std::unique_ptr<Sprite> RoundedRect(int32_t width, int32_t height, float radius,
+                                               float outline = 0.0f);
     // Decodes a PNG file; throws AssetError naming the file when it cannot be read.
     static std::unique_ptr<Texture2D> LoadPng(const std::filesystem::path& file, std::string_view label);
 

@@ -63,15 +63,42 @@ void Text::SetFontSize(int32_t size)
     Changed(true);
 }
 
-void Text::SetFontStyle(FontStyle style) { m_fontStyle = style, Changed(true); }
-void Text::SetLineSpacing(float spacing) { m_lineSpacing = spacing, Changed(true); }
-void Text::SetSupportRichText(bool rich) { m_richText = rich, Changed(true); }
-void Text::SetAlignment(TextAnchor alignment) { m_alignment = alignment, Changed(false); }
-void Text::SetHorizontalOverflow(HorizontalWrapMode mode) { m_horizontalOverflow = mode, Changed(true); }
-void Text::SetVerticalOverflow(VerticalWrapMode mode) { m_verticalOverflow = mode, Changed(true); }
-void Text::SetResizeTextForBestFit(bool bestFit) { m_bestFit = bestFit, Changed(true); }
-void Text::SetResizeTextMinSize(int32_t size) { m_minSize = size, Changed(true); }
-void Text::SetResizeTextMaxSize(int32_t size) { m_maxSize = size, Changed(true); }
+void Text::SetFontStyle(FontStyle style)
+{
+    m_fontStyle = style, Changed(true);
+}
+void Text::SetLineSpacing(float spacing)
+{
+    m_lineSpacing = spacing, Changed(true);
+}
+void Text::SetSupportRichText(bool rich)
+{
+    m_richText = rich, Changed(true);
+}
+void Text::SetAlignment(TextAnchor alignment)
+{
+    m_alignment = alignment, Changed(false);
+}
+void Text::SetHorizontalOverflow(HorizontalWrapMode mode)
+{
+    m_horizontalOverflow = mode, Changed(true);
+}
+void Text::SetVerticalOverflow(VerticalWrapMode mode)
+{
+    m_verticalOverflow = mode, Changed(true);
+}
+void Text::SetResizeTextForBestFit(bool bestFit)
+{
+    m_bestFit = bestFit, Changed(true);
+}
+void Text::SetResizeTextMinSize(int32_t size)
+{
+    m_minSize = size, Changed(true);
+}
+void Text::SetResizeTextMaxSize(int32_t size)
+{
+    m_maxSize = size, Changed(true);
+}
 
 TextGenerationSettings Text::GetGenerationSettings(Vec2 extents) const
 {
@@ -115,7 +142,10 @@ const TextGenerator& Text::CachedTextGenerator()
     return m_generator;
 }
 
-int32_t Text::FontSizeUsed() { return CachedTextGenerator().FontSizeUsed(); }
+int32_t Text::FontSizeUsed()
+{
+    return CachedTextGenerator().FontSizeUsed();
+}
 
 const Texture2D* Text::MainTexture() const
 {
@@ -153,7 +183,8 @@ void Text::OnPopulateMesh(VertexHelper& vh)
         };
         const Vec2 uvs[4] = {q.uvMin, {q.uvMin.x, q.uvMax.y}, q.uvMax, {q.uvMax.x, q.uvMin.y}};
         const Engine::Color& base = Color();
-        const Engine::Color color = q.fromTag ? Engine::Color(q.color.r, q.color.g, q.color.b, q.color.a * base.a) : base;
+        const Engine::Color color =
+            q.fromTag ? Engine::Color(q.color.r, q.color.g, q.color.b, q.color.a * base.a) : base;
         vh.AddQuad(corners, color, uvs);
     }
 }

@@ -78,19 +78,19 @@ private:
     void Changed(bool layout);
     void EnsureLayout(bool withGlyphs);
 
-    std::string m_text;                                              // designer-set
-    std::string m_font = "Arial.ttf";                                // designer-set
-    int32_t m_fontSize = 14;                                         // designer-set
-    FontStyle m_fontStyle = FontStyle::Normal;                       // designer-set
-    float m_lineSpacing = 1.0f;                                      // designer-set
-    bool m_richText = true;                                          // designer-set
-    TextAnchor m_alignment = TextAnchor::UpperLeft;                  // designer-set
-    bool m_alignByGeometry = false;                                  // designer-set (not used)
+    std::string m_text;                                                 // designer-set
+    std::string m_font = "Arial.ttf";                                   // designer-set
+    int32_t m_fontSize = 14;                                            // designer-set
+    FontStyle m_fontStyle = FontStyle::Normal;                          // designer-set
+    float m_lineSpacing = 1.0f;                                         // designer-set
+    bool m_richText = true;                                             // designer-set
+    TextAnchor m_alignment = TextAnchor::UpperLeft;                     // designer-set
+    bool m_alignByGeometry = false;                                     // designer-set (not used)
     HorizontalWrapMode m_horizontalOverflow = HorizontalWrapMode::Wrap; // designer-set
     VerticalWrapMode m_verticalOverflow = VerticalWrapMode::Truncate;   // designer-set
-    bool m_bestFit = false;                                          // designer-set
-    int32_t m_minSize = 10;                                          // designer-set
-    int32_t m_maxSize = 40;                                          // designer-set
+    bool m_bestFit = false;                                             // designer-set
+    int32_t m_minSize = 10;                                             // designer-set
+    int32_t m_maxSize = 40;                                             // designer-set
 
     mutable Ref<Engine::Font> m_fontRef;
     mutable std::string m_resolvedName;
@@ -106,7 +106,8 @@ private:
     mutable float m_preferredHeightFor = -1.0f;
 
 public:
-    ENGINE_FIELDS(m_text, m_font, m_fontSize, m_fontStyle, m_lineSpacing, m_richText, m_alignment, m_alignByGeometry,
-                  m_horizontalOverflow, m_verticalOverflow, m_bestFit, m_minSize, m_maxSize)
+    ENGINE_FIELDS(m_text, m_font, m_fontSize, m_fontStyle, m_lineSpacing, m_richText, m_alignment,
+                  m_alignByGeometry, m_horizontalOverflow, m_verticalOverflow, m_bestFit, m_minSize,
+                  m_maxSize)
 };
 } // namespace Engine

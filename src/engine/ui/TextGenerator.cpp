@@ -50,11 +50,21 @@ std::optional<Color> NamedColor(std::string_view name)
         Color color;
     };
     static const Named names[] = {
-        {"black", Color::Black()},   {"white", Color::White()},  {"red", Color(1, 0, 0)},
-        {"green", Color(0, 0.5f, 0)}, {"lime", Color(0, 1, 0)},  {"blue", Color(0, 0, 1)},
-        {"yellow", Color(1, 1, 0)},  {"cyan", Color(0, 1, 1)},   {"aqua", Color(0, 1, 1)},
-        {"magenta", Color(1, 0, 1)}, {"grey", Color(0.5f, 0.5f, 0.5f)}, {"gray", Color(0.5f, 0.5f, 0.5f)},
-        {"orange", Color(1, 0.647f, 0)}, {"purple", Color(0.5f, 0, 0.5f)}, {"brown", Color(0.647f, 0.165f, 0.165f)},
+        {"black", Color::Black()},
+        {"white", Color::White()},
+        {"red", Color(1, 0, 0)},
+        {"green", Color(0, 0.5f, 0)},
+        {"lime", Color(0, 1, 0)},
+        {"blue", Color(0, 0, 1)},
+        {"yellow", Color(1, 1, 0)},
+        {"cyan", Color(0, 1, 1)},
+        {"aqua", Color(0, 1, 1)},
+        {"magenta", Color(1, 0, 1)},
+        {"grey", Color(0.5f, 0.5f, 0.5f)},
+        {"gray", Color(0.5f, 0.5f, 0.5f)},
+        {"orange", Color(1, 0.647f, 0)},
+        {"purple", Color(0.5f, 0, 0.5f)},
+        {"brown", Color(0.647f, 0.165f, 0.165f)},
     };
     for (const Named& n : names)
         if (name == n.name)
@@ -64,7 +74,8 @@ std::optional<Color> NamedColor(std::string_view name)
 
 FontStyle StyleOf(bool bold, bool italic)
 {
-    return bold ? (italic ? FontStyle::BoldAndItalic : FontStyle::Bold) : (italic ? FontStyle::Italic : FontStyle::Normal);
+    return bold ? (italic ? FontStyle::BoldAndItalic : FontStyle::Bold)
+                : (italic ? FontStyle::Italic : FontStyle::Normal);
 }
 } // namespace
 
@@ -100,7 +111,8 @@ void TextGenerator::Parse(std::string_view text, bool richText, FontStyle baseSt
                 else if (tag.substr(0, 6) == "color=")
                 {
                     std::string_view value = tag.substr(6);
-                    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+                    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front())
                         value = value.substr(1, value.size() - 2);
                     std::optional<Color> parsed;
                     if (!value.empty() && value.front() == '#' && (value.size() == 7 || value.size() == 9))
@@ -139,7 +151,8 @@ void TextGenerator::Parse(std::string_view text, bool richText, FontStyle baseSt
     }
 }
 
-TextGenerator::Breaks TextGenerator::BreakLines(float size, float maxWidth, bool wrap, std::vector<Line>& lines) const
+TextGenerator::Breaks TextGenerator::BreakLines(float size, float maxWidth, bool wrap,
+                                                std::vector<Line>& lines) const
 {
     lines.clear();
     Breaks result;
@@ -212,8 +225,9 @@ bool TextGenerator::FitsAt(float size, const TextGenerationSettings& settings)
     if (wrap ? breaks.brokeWord : breaks.widest > box.x + FIT_TOLERANCE)
         return false;
     const float lineHeight = settings.font->LineHeight() * size;
-    const float height =
-        m_lines.empty() ? 0.0f : lineHeight + static_cast<float>(m_lines.size() - 1) * lineHeight * settings.lineSpacing;
+    const float height = m_lines.empty() ? 0.0f
+                                         : lineHeight + static_cast<float>(m_lines.size() - 1) * lineHeight *
+                                                            settings.lineSpacing;
     return height <= box.y + FIT_TOLERANCE;
 }
 
@@ -282,7 +296,9 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     const float maxY = (1.0f - settings.pivot.y) * box.y;
     const int column = static_cast<int>(settings.alignment) % 3;
     const int row = static_cast<int>(settings.alignment) / 3;
-    const float top = row == 0 ? maxY : row == 1 ? maxY - (box.y - blockHeight) * 0.5f : maxY - box.y + blockHeight;
+    const float top = row == 0   ? maxY
+                      : row == 1 ? maxY - (box.y - blockHeight) * 0.5f
+                                 : maxY - box.y + blockHeight;
     const float ascent = font.Ascent() * fsize;
 
     m_charLine.assign(m_chars.size(), -1);
@@ -294,7 +310,9 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         const float lineTop = top - static_cast<float>(l) * pitch;
         line.top = lineTop;
         line.baseline = lineTop - ascent;
-        line.x = column == 0 ? minX : column == 1 ? minX + (box.x - line.width) * 0.5f : minX + box.x - line.width;
+        line.x = column == 0   ? minX
+                 : column == 1 ? minX + (box.x - line.width) * 0.5f
+                               : minX + box.x - line.width;
         widest = std::max(widest, line.width);
         float pen = line.x;
         for (int32_t k = 0; k < line.characterCount; ++k)
@@ -357,7 +375,8 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
         return 0.0f;
     Prepare(text, settings);
     const float size = static_cast<float>(std::max(0, settings.fontSize));
-    BreakLines(size, settings.generationExtents.x, settings.horizontalOverflow == HorizontalWrapMode::Wrap, m_lines);
+    BreakLines(size, settings.generationExtents.x, settings.horizontalOverflow == HorizontalWrapMode::Wrap,
+               m_lines);
     if (m_lines.empty())
         return 0.0f;
     const float lineHeight = settings.font->LineHeight() * size;

@@ -71,9 +71,9 @@ public:
     {
         Vec2 min{0.0f}, max{0.0f};
         Vec2 uvMin{0.0f}, uvMax{0.0f};
-        Color color;         // the settings' colour, or the rich-text colour with the settings' alpha
+        Color color;          // the settings' colour, or the rich-text colour with the settings' alpha
         bool fromTag = false; // the colour came from a <color> tag (color then holds the tag's own)
-        float slant = 0.0f;  // x shift per unit of height above the baseline (slanted italic)
+        float slant = 0.0f;   // x shift per unit of height above the baseline (slanted italic)
         float baseline = 0.0f;
     };
 

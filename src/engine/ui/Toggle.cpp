@@ -7,8 +7,14 @@
 
 namespace Engine
 {
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on)
+{
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on)
+{
+    Set(on, false);
+}
 
 void Toggle::SetGraphic(Graphic* graphic)
 {
@@ -110,7 +116,8 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle)
 
 bool ToggleGroup::AnyTogglesOn() const
 {
-    return std::any_of(m_toggles.begin(), m_toggles.end(), [](const Ref<Toggle>& t) { return t && t->IsOn(); });
+    return std::any_of(m_toggles.begin(), m_toggles.end(),
+                       [](const Ref<Toggle>& t) { return t && t->IsOn(); });
 }
 
 void ToggleGroup::SetAllTogglesOff()

@@ -13,7 +13,11 @@ class Toggle : public Selectable, public IPointerClickHandler
     ENGINE_TYPE(Engine::Toggle, Engine::Selectable)
 
 public:
-    enum class ToggleTransition { None, Fade };
+    enum class ToggleTransition
+    {
+        None,
+        Fade
+    };
 
     bool IsOn() const { return m_isOn; }
     // Sends the change to the listeners (code listeners get the value; the designer calls run too).
@@ -39,11 +43,11 @@ private:
     void Set(bool on, bool notify);
     void PlayEffect(bool instant);
 
-    bool m_isOn = true;                                        // designer-set
+    bool m_isOn = true;                                           // designer-set
     ToggleTransition m_toggleTransition = ToggleTransition::Fade; // designer-set
-    Ref<Graphic> m_graphic;                                    // designer-set
-    Ref<ToggleGroup> m_group;                                  // designer-set
-    PersistentEvent m_onValueChanged;                          // designer-set
+    Ref<Graphic> m_graphic;                                       // designer-set
+    Ref<ToggleGroup> m_group;                                     // designer-set
+    PersistentEvent m_onValueChanged;                             // designer-set
     Event<bool> m_valueChanged;
 
 public:

@@ -27,7 +27,7 @@ struct UIBatch
 {
     const Texture2D* texture = nullptr; // none: plain white
     bool hasClip = false;
-    Rect clip;                          // screen pixels
+    Rect clip; // screen pixels
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };

@@ -54,7 +54,8 @@ Rect Intersect(const Rect& a, const Rect& b)
 
 Rect ScreenBounds(const Mat4& world, const Rect& local)
 {
-    const Vec2 corners[4] = {local.Min(), {local.x, local.y + local.height}, local.Max(), {local.x + local.width, local.y}};
+    const Vec2 corners[4] = {
+        local.Min(), {local.x, local.y + local.height}, local.Max(), {local.x + local.width, local.y}};
     Vec2 lo(1e30f), hi(-1e30f);
     for (const Vec2& c : corners)
     {
@@ -190,7 +191,8 @@ struct MeshBuilder
         const float m01 = world[0][1], m11 = world[1][1], m31 = world[3][1];
         for (const UIVertex& v : in)
         {
-            out->position = Vec2(m00 * v.position.x + m10 * v.position.y + m30, m01 * v.position.x + m11 * v.position.y + m31);
+            out->position = Vec2(m00 * v.position.x + m10 * v.position.y + m30,
+                                 m01 * v.position.x + m11 * v.position.y + m31);
             out->uv = v.uv;
             out->color = Color(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * alpha);
             ++out;
@@ -221,7 +223,8 @@ struct MeshBuilder
         if (!mesh.batches.empty())
         {
             UIBatch& last = mesh.batches.back();
-            if (last.texture == texture && last.hasClip == state.hasClip && (!state.hasClip || last.clip == state.clip))
+            if (last.texture == texture && last.hasClip == state.hasClip &&
+                (!state.hasClip || last.clip == state.clip))
             {
                 last.indexCount += count;
                 return;
@@ -277,7 +280,10 @@ Mat4 ParentWorld(const Canvas& canvas)
 }
 } // namespace
 
-UISystem::UISystem() { s_current = this; }
+UISystem::UISystem()
+{
+    s_current = this;
+}
 
 UISystem::~UISystem()
 {
@@ -297,7 +303,10 @@ UISystem& UISystem::Instance()
     return ref;
 }
 
-UISystem* UISystem::Current() { return s_current; }
+UISystem* UISystem::Current()
+{
+    return s_current;
+}
 
 void UISystem::Internal_Register(Canvas& canvas)
 {
@@ -316,7 +325,10 @@ void UISystem::Internal_Unregister(Canvas& canvas)
     SortCanvases();
 }
 
-void UISystem::Internal_StartFade(Graphic& graphic) { m_fades.emplace_back(&graphic); }
+void UISystem::Internal_StartFade(Graphic& graphic)
+{
+    m_fades.emplace_back(&graphic);
+}
 
 void UISystem::SortCanvases()
 {
@@ -367,7 +379,8 @@ void UISystem::EnsureEventSystem()
     catch (const std::exception& e)
     {
         if (!m_checkedEventSystem)
-            Log::Warning(std::string("UI: could not add an event system (") + e.what() + "); touches reach no UI");
+            Log::Warning(std::string("UI: could not add an event system (") + e.what() +
+                         "); touches reach no UI");
         m_checkedEventSystem = true;
     }
 }

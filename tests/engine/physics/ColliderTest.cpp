@@ -5,8 +5,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/MeshCollider.h"
 
@@ -40,41 +40,62 @@ TEST_F(PhysicsTest, BoundsFollowShapeCentreAndTransform)
     };
     const Case cases[] = {
         {"sphere: centre scaled, radius by the largest axis",
-         [](Engine::GameObject& o) -> Engine::Collider& {
+         [](Engine::GameObject& o) -> Engine::Collider&
+         {
              auto& s = o.AddComponent<Engine::SphereCollider>();
              s.SetCenter({1.0f, 0.0f, 0.0f});
              return s;
          },
-         {0.0f, 1.0f, 0.0f}, Vec3{0.0f}, {2.0f, 1.0f, 1.0f}, {1.0f, 0.0f, -1.0f}, {3.0f, 2.0f, 1.0f}},
+         {0.0f, 1.0f, 0.0f},
+         Vec3{0.0f},
+         {2.0f, 1.0f, 1.0f},
+         {1.0f, 0.0f, -1.0f},
+         {3.0f, 2.0f, 1.0f}},
         {"box: turned a quarter about y",
-         [](Engine::GameObject& o) -> Engine::Collider& {
+         [](Engine::GameObject& o) -> Engine::Collider&
+         {
              auto& b = o.AddComponent<Engine::BoxCollider>();
              b.SetSize({1.0f, 2.0f, 3.0f});
              return b;
          },
-         Vec3{0.0f}, {0.0f, 90.0f, 0.0f}, {2.0f, 1.0f, 1.0f}, {-1.5f, -1.0f, -1.0f}, {1.5f, 1.0f, 1.0f}},
+         Vec3{0.0f},
+         {0.0f, 90.0f, 0.0f},
+         {2.0f, 1.0f, 1.0f},
+         {-1.5f, -1.0f, -1.0f},
+         {1.5f, 1.0f, 1.0f}},
         {"capsule along x",
-         [](Engine::GameObject& o) -> Engine::Collider& {
+         [](Engine::GameObject& o) -> Engine::Collider&
+         {
              auto& c = o.AddComponent<Engine::CapsuleCollider>();
              c.SetHeight(3.0f);
              c.SetDirection(Engine::CapsuleCollider::X_AXIS);
              return c;
          },
-         {0.0f, 0.0f, 2.0f}, Vec3{0.0f}, Vec3{1.0f}, {-1.5f, -0.5f, 1.5f}, {1.5f, 0.5f, 2.5f}},
+         {0.0f, 0.0f, 2.0f},
+         Vec3{0.0f},
+         Vec3{1.0f},
+         {-1.5f, -0.5f, 1.5f},
+         {1.5f, 0.5f, 2.5f}},
         {"capsule shorter than its caps is a ball",
-         [](Engine::GameObject& o) -> Engine::Collider& {
+         [](Engine::GameObject& o) -> Engine::Collider&
+         {
              auto& c = o.AddComponent<Engine::CapsuleCollider>();
              c.SetHeight(0.2f);
              return c;
          },
          Vec3{0.0f}, Vec3{0.0f}, Vec3{1.0f}, Vec3(-0.5f), Vec3(0.5f)},
         {"mesh points scaled",
-         [](Engine::GameObject& o) -> Engine::Collider& {
+         [](Engine::GameObject& o) -> Engine::Collider&
+         {
              auto& m = o.AddComponent<Engine::MeshCollider>();
              m.SetPoints({{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, 1}, {3, 0, 0}});
              return m;
          },
-         {1.0f, 0.0f, 0.0f}, Vec3{0.0f}, Vec3{0.5f}, {0.5f, -0.5f, -0.5f}, {2.5f, 0.5f, 0.5f}},
+         {1.0f, 0.0f, 0.0f},
+         Vec3{0.0f},
+         Vec3{0.5f},
+         {0.5f, -0.5f, -0.5f},
+         {2.5f, 0.5f, 0.5f}},
     };
     for (const Case& c : cases)
     {

@@ -40,7 +40,10 @@ class TriggerRecorder : public Engine::Behaviour
 protected:
     void OnTriggerEnter(Engine::Collider& other) override { Record("Enter", other.GameObject().Name()); }
     void OnTriggerExit(Engine::Collider& other) override { Record("Exit", other.GameObject().Name()); }
-    void OnTriggerEnter2D(Engine::Collider2D& other) override { Record("Enter2D", other.GameObject().Name()); }
+    void OnTriggerEnter2D(Engine::Collider2D& other) override
+    {
+        Record("Enter2D", other.GameObject().Name());
+    }
     void OnTriggerExit2D(Engine::Collider2D& other) override { Record("Exit2D", other.GameObject().Name()); }
 
 private:

@@ -260,8 +260,8 @@ TEST_F(RigidbodyTest, ConvexPiecesRestOnTheirLowestPoint)
     world.Step(300);
     EXPECT_TRUE(body.IsSleeping());
     const Engine::Bounds bounds = piece.GetComponent<Engine::MeshCollider>()->Bounds();
-    EXPECT_NEAR(bounds.min.y, 0.0f, 0.03f); // resting on the floor, margin aside
-    EXPECT_NEAR(bounds.max.y, 0.4f, 0.03f); // and not tipped over
+    EXPECT_NEAR(bounds.min.y, 0.0f, 0.03f);      // resting on the floor, margin aside
+    EXPECT_NEAR(bounds.max.y, 0.4f, 0.03f);      // and not tipped over
     EXPECT_NEAR(bounds.Center().x, 2.3f, 0.05f); // fell straight: the centre of mass is the hull's
 }
 
@@ -308,8 +308,12 @@ TEST_F(RigidbodyTest, PiecesWakeWhenWhatTheyRestOnGoesAwayOrMoves)
         std::function<void(Engine::GameObject&)> remove;
     };
     const Case cases[] = {
-        {"collider disabled", false, [](Engine::GameObject& o) { o.GetComponent<Engine::BoxCollider>()->SetEnabled(false); }},
-        {"collider moved away", false, [](Engine::GameObject& o) { o.Transform().Translate({0.0f, 0.0f, 5.0f}); }},
+        {"collider disabled", false,
+         [](Engine::GameObject& o) { o.GetComponent<Engine::BoxCollider>()->SetEnabled(false); }},
+        {"collider moved away", false,
+         [](Engine::GameObject& o) {
+             o.Transform().Translate({0.0f, 0.0f, 5.0f});
+         }},
         {"resting body destroyed", true, [](Engine::GameObject& o) { Engine::Object::DestroyImmediate(&o); }},
         {"resting body deactivated", true, [](Engine::GameObject& o) { o.SetActive(false); }},
     };

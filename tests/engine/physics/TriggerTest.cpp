@@ -48,9 +48,11 @@ TEST_F(TriggerTest, EnterOnceAndExitForAColliderMovedByItsTransform)
     };
     const Case cases[] = {
         {"collider", [](Engine::GameObject&) {}},
-        {"kinematic", [](Engine::GameObject& o) { o.AddComponent<Engine::Rigidbody>().SetIsKinematic(true); }},
+        {"kinematic",
+         [](Engine::GameObject& o) { o.AddComponent<Engine::Rigidbody>().SetIsKinematic(true); }},
         {"sleeping dynamic",
-         [](Engine::GameObject& o) {
+         [](Engine::GameObject& o)
+         {
              auto& body = o.AddComponent<Engine::Rigidbody>();
              body.SetUseGravity(false);
              body.Sleep();
@@ -67,7 +69,7 @@ TEST_F(TriggerTest, EnterOnceAndExitForAColliderMovedByItsTransform)
         EXPECT_EQ(Take(), Events{}) << c.kind;
 
         box.Transform().SetPosition({1.2f, 0.0f, 0.0f}); // its near face 0.7 from the centre
-        EXPECT_EQ(Take(), Events{}) << c.kind;            // seen at the next step
+        EXPECT_EQ(Take(), Events{}) << c.kind;           // seen at the next step
         world.Step();
         EXPECT_EQ(Take(), (Events{"trigger.Enter(box)", "box.Enter(trigger)"})) << c.kind;
         world.Step(5);
@@ -131,10 +133,13 @@ TEST_F(TriggerTest, AColliderInsideATriggerThatGoesAwayReportsItsExit)
         bool boxHearsIt; // an object switched off or destroyed hears nothing itself
     };
     const Case cases[] = {
-        {"collider disabled", [](Engine::GameObject& o) { o.GetComponent<Engine::BoxCollider>()->SetEnabled(false); }, true},
+        {"collider disabled",
+         [](Engine::GameObject& o) { o.GetComponent<Engine::BoxCollider>()->SetEnabled(false); }, true},
         {"object deactivated", [](Engine::GameObject& o) { o.SetActive(false); }, false},
         {"collider destroyed",
-         [](Engine::GameObject& o) { Engine::Object::DestroyImmediate(o.GetComponent<Engine::BoxCollider>()); }, true},
+         [](Engine::GameObject& o)
+         { Engine::Object::DestroyImmediate(o.GetComponent<Engine::BoxCollider>()); },
+         true},
         {"object destroyed", [](Engine::GameObject& o) { Engine::Object::DestroyImmediate(&o); }, false},
     };
     for (const Case& c : cases)
@@ -240,10 +245,18 @@ TEST_F(TriggerTest, ScaleAndCentreChangeWhatTouches)
         std::function<void(Engine::SphereCollider&)> apply;
     };
     const Case cases[] = {
-        {"scaled on z", [](Engine::SphereCollider& s) { s.Transform().SetLocalScale({1.0f, 1.0f, 2.5f}); }},
+        {"scaled on z",
+         [](Engine::SphereCollider& s) {
+             s.Transform().SetLocalScale({1.0f, 1.0f, 2.5f});
+         }},
         {"radius", [](Engine::SphereCollider& s) { s.SetRadius(1.2f); }},
-        {"centre", [](Engine::SphereCollider& s) { s.SetCenter({0.8f, 0.0f, 0.0f}); }},
-        {"parent scaled", [](Engine::SphereCollider& s) {
+        {"centre",
+         [](Engine::SphereCollider& s) {
+             s.SetCenter({0.8f, 0.0f, 0.0f});
+         }},
+        {"parent scaled",
+         [](Engine::SphereCollider& s)
+         {
              Engine::GameObject& parent = Spawn("parent", Vec3{0.0f}, false);
              parent.Transform().SetLocalScale(Vec3(3.0f));
              s.Transform().SetParent(&parent.Transform(), false);

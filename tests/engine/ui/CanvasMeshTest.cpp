@@ -35,9 +35,12 @@ float Area(const UICanvasMesh& mesh, size_t firstIndex = 0)
 class CanvasMeshes : public UITestKit::UIWorld
 {
 protected:
-    Image& MakeImage(const std::string& name, Vec2 size, RectTransform* parent = nullptr, Vec2 position = {0, 0})
+    Image& MakeImage(const std::string& name, Vec2 size, RectTransform* parent = nullptr,
+                     Vec2 position = {0, 0})
     {
-        return Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position).GameObject().AddComponent<Image>();
+        return Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position)
+            .GameObject()
+            .AddComponent<Image>();
     }
     const UICanvasMesh& Mesh() { return *UI().CanvasMeshes().at(0); }
 };
@@ -71,10 +74,10 @@ TEST_F(CanvasMeshes, FilledImagesCoverTheirFillAmount)
         float coverage; // of the rectangle
     };
     const Case cases[] = {
-        {Image::FillMethod::Horizontal, 0, 0.5f, 0.5f},   {Image::FillMethod::Vertical, 1, 0.3f, 0.3f},
-        {Image::FillMethod::Radial360, 0, 0.25f, 0.25f},  {Image::FillMethod::Radial360, 2, 0.625f, 0.625f},
-        {Image::FillMethod::Radial180, 0, 0.5f, 0.5f},    {Image::FillMethod::Radial90, 0, 0.5f, 0.5f},
-        {Image::FillMethod::Radial360, 0, 0.0f, 0.0f},    {Image::FillMethod::Radial360, 0, 1.0f, 1.0f},
+        {Image::FillMethod::Horizontal, 0, 0.5f, 0.5f},  {Image::FillMethod::Vertical, 1, 0.3f, 0.3f},
+        {Image::FillMethod::Radial360, 0, 0.25f, 0.25f}, {Image::FillMethod::Radial360, 2, 0.625f, 0.625f},
+        {Image::FillMethod::Radial180, 0, 0.5f, 0.5f},   {Image::FillMethod::Radial90, 0, 0.5f, 0.5f},
+        {Image::FillMethod::Radial360, 0, 0.0f, 0.0f},   {Image::FillMethod::Radial360, 0, 1.0f, 1.0f},
     };
     Image& image = MakeImage("Fill", {200, 200});
     image.SetImageType(Image::Type::Filled);
@@ -152,7 +155,8 @@ TEST_F(CanvasMeshes, MasksClipBatchesAndDropWhatIsOutside)
 TEST_F(CanvasMeshes, ChangesRebuildOnlyTheirCanvasOnceAFrame)
 {
     Image& image = MakeImage("Image", {10, 10});
-    Engine::GameObject& other = Engine::GameObject::Create("Other", nullptr, Engine::GameObject::TransformKind::Rect);
+    Engine::GameObject& other =
+        Engine::GameObject::Create("Other", nullptr, Engine::GameObject::TransformKind::Rect);
     auto& otherCanvas = other.AddComponent<Engine::Canvas>();
     otherCanvas.SetSortingOrder(5);
     Step();

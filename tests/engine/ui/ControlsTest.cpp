@@ -31,7 +31,8 @@ protected:
         view.GameObject().AddComponent<Engine::Image>().SetColor({1, 1, 1, 0});
         view.GameObject().AddComponent<Engine::RectMask2D>();
         // Content as tall as three views, hanging from the top.
-        content = &Rect("Content", &view, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1800.0f}, {0.0f, 0.0f}, {0.5f, 1.0f});
+        content =
+            &Rect("Content", &view, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1800.0f}, {0.0f, 0.0f}, {0.5f, 1.0f});
         scroll = &view.GameObject().AddComponent<Engine::ScrollRect>();
         scroll->SetContent(content);
         scroll->SetHorizontal(false);

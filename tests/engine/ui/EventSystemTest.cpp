@@ -38,12 +38,19 @@ struct Recorder : Engine::Behaviour,
 };
 
 // A recorder that also takes drags and the wheel.
-struct DragRecorder : Recorder, Engine::IBeginDragHandler, Engine::IDragHandler, Engine::IEndDragHandler, Engine::IScrollHandler
+struct DragRecorder : Recorder,
+                      Engine::IBeginDragHandler,
+                      Engine::IDragHandler,
+                      Engine::IEndDragHandler,
+                      Engine::IScrollHandler
 {
     void OnBeginDrag(Engine::PointerEventData&) override { Write("begin-drag"); }
     void OnDrag(Engine::PointerEventData&) override { Write("drag"); }
     void OnEndDrag(Engine::PointerEventData&) override { Write("end-drag"); }
-    void OnScroll(Engine::PointerEventData& data) override { Write(data.scrollDelta.y > 0 ? "scroll-up" : "scroll-down"); }
+    void OnScroll(Engine::PointerEventData& data) override
+    {
+        Write(data.scrollDelta.y > 0 ? "scroll-up" : "scroll-down");
+    }
 };
 
 class Events : public UITestKit::UIWorld
@@ -102,13 +109,15 @@ TEST_F(Events, TouchesPassThroughAGroupThatBlocksNone)
     group.SetBlocksRaycasts(true);
     front.GetComponent<Engine::Image>()->SetRaycastTarget(false);
     Tap(CENTRE);
-    EXPECT_EQ(Log(), "Back down, Back up, Back click") << "a graphic that is no touch target is not hit either";
+    EXPECT_EQ(Log(), "Back down, Back up, Back click")
+        << "a graphic that is no touch target is not hit either";
     EXPECT_TRUE(Engine::EventSystem::Current()->IsPointerOverGameObject(0));
 }
 
 TEST_F(Events, HigherSortingOrderIsOnTop)
 {
-    Engine::GameObject& overlay = Engine::GameObject::Create("Overlay", nullptr, Engine::GameObject::TransformKind::Rect);
+    Engine::GameObject& overlay =
+        Engine::GameObject::Create("Overlay", nullptr, Engine::GameObject::TransformKind::Rect);
     overlay.AddComponent<Engine::CanvasScaler>();
     overlay.AddComponent<Engine::Canvas>().SetSortingOrder(10);
     Target("Over", &static_cast<RectTransform&>(overlay.Transform()), {100, 100});
@@ -165,7 +174,8 @@ TEST_F(Events, ButtonClicksOnlyWhileInteractable)
     button.OnClick().AddListener([&] { ++clicks; });
     Tap(CENTRE);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(Engine::EventSystem::Current()->CurrentSelectedGameObject(), &rect.GameObject()) << "a press selects";
+    EXPECT_EQ(Engine::EventSystem::Current()->CurrentSelectedGameObject(), &rect.GameObject())
+        << "a press selects";
     button.SetInteractable(false);
     Tap(CENTRE);
     EXPECT_EQ(clicks, 1);
@@ -180,6 +190,28 @@ TEST_F(Events, ButtonClicksOnlyWhileInteractable)
     group.SetInteractable(true);
     Tap(CENTRE);
     EXPECT_EQ(clicks, 2);
+}
+
+// Watches the input as gameplay would, after the event system has run.
+struct InputWatcher : Engine::Behaviour
+{
+    int downs = 0;
+    void Update() override { downs += Engine::Input::GetMouseButtonDown(0) ? 1 : 0; }
+};
+
+TEST_F(Events, APressTheUITakesStillShowsInTheInput)
+{
+    Target("Panel", nullptr, {400, 400});
+    auto& watcher = Engine::GameObject::Create("Watcher").AddComponent<InputWatcher>();
+    Step();
+    Press(CENTRE);
+    EXPECT_EQ(Log(), "Panel enter, Panel down");
+    EXPECT_EQ(watcher.downs, 1) << "the framework's input filter decides what gameplay sees";
+    EXPECT_TRUE(Engine::EventSystem::Current()->IsPointerOverGameObject(0));
+    Release(CENTRE);
+    Engine::Input::State().MovePointer(CENTRE + Vec2(500, 0), 0);
+    Step();
+    EXPECT_FALSE(Engine::EventSystem::Current()->IsPointerOverGameObject(0));
 }
 
 TEST_F(Events, ColourTintFadesToThePressedColour)

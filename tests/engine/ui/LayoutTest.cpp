@@ -49,7 +49,8 @@ TEST_F(Layouts, GridWithOneFixedColumnStacksCellsBySpacing)
         EXPECT_FLOAT_EQ(cell.height, 50.0f);
         EXPECT_FLOAT_EQ(cell.width, 380.0f);
         EXPECT_FLOAT_EQ(cell.x, g.x + 10.0f) << "centred across";
-        EXPECT_FLOAT_EQ(g.y + g.height - (cell.y + cell.height), 60.0f * static_cast<float>(i)) << "cell " << i;
+        EXPECT_FLOAT_EQ(g.y + g.height - (cell.y + cell.height), 60.0f * static_cast<float>(i))
+            << "cell " << i;
     }
     // As a layout element the grid asks for the height of its rows.
     EXPECT_FLOAT_EQ(layout.PreferredHeight(), 10 * 50.0f + 9 * 10.0f);
@@ -75,7 +76,8 @@ TEST_F(Layouts, GridFillsFromItsStartCornerAlongItsStartAxis)
 
 TEST_F(Layouts, ContentSizeFitterGrowsToItsTexts)
 {
-    RectTransform& panel = Rect("Panel", nullptr, {0.5f, 1.0f}, {0.5f, 1.0f}, {500.0f, 10.0f}, {0, 0}, {0.5f, 1.0f});
+    RectTransform& panel =
+        Rect("Panel", nullptr, {0.5f, 1.0f}, {0.5f, 1.0f}, {500.0f, 10.0f}, {0, 0}, {0.5f, 1.0f});
     auto& layout = panel.GameObject().AddComponent<Engine::VerticalLayoutGroup>();
     layout.SetPadding({10, 10, 20, 30});
     layout.SetSpacing(5.0f);

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -91,12 +92,13 @@ TEST_F(RectTransforms, DebugMenuPanelsLandWhereTheirNumbersSay)
 
     // A page fills the pages container; its scroll view hangs from the top-right by its pivot.
     RectTransform& page = BuildLikeTheDebugMenu(Rect("Page", &pages), {0, 0}, {0, 0}, {1, 1}, {0, 0});
-    RectTransform& scroll =
-        BuildLikeTheDebugMenu(Rect("Scroll", &page), {-32.9f, -228.8f}, {0, 0}, {1, 1}, {-13.6f, -185.5f}, {1, 1});
+    RectTransform& scroll = BuildLikeTheDebugMenu(Rect("Scroll", &page), {-32.9f, -228.8f}, {0, 0}, {1, 1},
+                                                  {-13.6f, -185.5f}, {1, 1});
     const float pageTop = 140 + 1848;
-    ExpectRect(WorldRect(scroll), {1242 - 13.6f - (1242 - 32.9f), pageTop - 185.5f - (1848 - 228.8f), 1242 - 32.9f,
-                                   1848 - 228.8f},
-               "Scroll");
+    ExpectRect(
+        WorldRect(scroll),
+        {1242 - 13.6f - (1242 - 32.9f), pageTop - 185.5f - (1848 - 228.8f), 1242 - 32.9f, 1848 - 228.8f},
+        "Scroll");
     EXPECT_NEAR(scroll.OffsetMin().x, 19.3f, EPS);
     EXPECT_NEAR(scroll.OffsetMin().y, 43.3f, EPS);
 }
@@ -123,14 +125,36 @@ TEST_F(RectTransforms, SettersKeepTheOthersConsistent)
         Vec2 anchoredPosition, sizeDelta, offsetMin, offsetMax;
     };
     const Case cases[] = {
-        {"pivot keeps position and size", [](RectTransform& r) { r.SetPivot({0.0f, 1.0f}); }, {10, 20}, {100, 50},
-         {10, -30}, {110, 20}},
-        {"offset min moves the lower-left only", [](RectTransform& r) { r.SetOffsetMin({-50, -25}); }, {5, 10},
-         {110, 70}, {-50, -25}, {60, 45}},
-        {"offset max moves the upper-right only", [](RectTransform& r) { r.SetOffsetMax({100, 100}); }, {30, 47.5f},
-         {140, 105}, {-40, -5}, {100, 100}},
-        {"size with anchors", [](RectTransform& r) { r.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 80); },
-         {10, 20}, {100, 80}, {-40, -20}, {60, 60}},
+        {"pivot keeps position and size",
+         [](RectTransform& r) {
+             r.SetPivot({0.0f, 1.0f});
+         },
+         {10, 20},
+         {100, 50},
+         {10, -30},
+         {110, 20}},
+        {"offset min moves the lower-left only",
+         [](RectTransform& r) {
+             r.SetOffsetMin({-50, -25});
+         },
+         {5, 10},
+         {110, 70},
+         {-50, -25},
+         {60, 45}},
+        {"offset max moves the upper-right only",
+         [](RectTransform& r) {
+             r.SetOffsetMax({100, 100});
+         },
+         {30, 47.5f},
+         {140, 105},
+         {-40, -5},
+         {100, 100}},
+        {"size with anchors",
+         [](RectTransform& r) { r.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 80); },
+         {10, 20},
+         {100, 80},
+         {-40, -20},
+         {60, 60}},
     };
     for (const Case& c : cases)
     {
@@ -206,5 +230,26 @@ TEST_F(RectTransforms, ScreenSizeChangeRefitsTheCanvas)
     EXPECT_NEAR(canvas->ScaleFactor(), 1000.0f / 2208.0f, 1e-5f);
     EXPECT_NEAR(CanvasRect().GetRect().width, 2208.0f, 0.01f);
     EXPECT_NEAR(CanvasRect().GetRect().height, 2208.0f, 0.01f);
+}
+TEST_F(RectTransforms, SafeAreaComesFromThePlatformOrSimulatedInsets)
+{
+    EXPECT_EQ(Engine::Screen::SafeArea(), (Engine::Rect{0, 0, 1242, 2208}));
+    world.Platform().SetSafeArea({0, 60, 1242, 2000});
+    EXPECT_EQ(Engine::Screen::SafeArea(), (Engine::Rect{0, 60, 1242, 2000}));
+    Engine::Screen::SetSimulatedSafeAreaInsets(132, 102);
+    EXPECT_EQ(Engine::Screen::SafeArea(), (Engine::Rect{0, 102, 1242, 2208 - 132 - 102}));
+    Engine::Screen::ClearSimulatedSafeArea();
+    EXPECT_EQ(Engine::Screen::SafeArea(), (Engine::Rect{0, 60, 1242, 2000}));
+    EXPECT_EQ(Engine::Screen::Height(), 2208);
+
+    // The framework's safe-area panel: stretched over the canvas, its lower offset is the bottom inset
+    // in canvas units.
+    RectTransform& panel = Rect("SafeArea");
+    panel.Stretch();
+    const Engine::Rect area = Engine::Screen::SafeArea();
+    const float height = CanvasRect().GetRect().height;
+    panel.SetOffsetMin({0.0f, area.y / 2208.0f * height});
+    panel.SetOffsetMax({0.0f, (area.y + area.height) / 2208.0f * height - height});
+    ExpectRect(WorldRect(panel), {0, 60, 1242, 2000}, "safe panel");
 }
 } // namespace

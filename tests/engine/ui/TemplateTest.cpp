@@ -39,7 +39,8 @@ protected:
     {
         Engine::RegisterEngineTypes();
         Engine::RegisterType<UITest::Screen>();
-        assets.Resource("UI/Round.sprite.json", R"({"shape": "roundedRect", "size": [32, 32], "radius": 12})");
+        assets.Resource("UI/Round.sprite.json",
+                        R"({"shape": "roundedRect", "size": [32, 32], "radius": 12})");
         // A 2 x 2 picture: red, green on the top row; blue, white below.
         const unsigned char pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
         stbi_write_png((assets.Path() / "Resources/UI/Dots.png").string().c_str(), 2, 2, 4, pixels, 8);
@@ -69,7 +70,8 @@ protected:
 
 TEST_F(Templates, AButtonFromAFileCallsTheMethodItNames)
 {
-    Engine::GameObject& canvas = Engine::GameObject::Create("Canvas", nullptr, Engine::GameObject::TransformKind::Rect);
+    Engine::GameObject& canvas =
+        Engine::GameObject::Create("Canvas", nullptr, Engine::GameObject::TransformKind::Rect);
     canvas.AddComponent<Engine::CanvasScaler>();
     canvas.AddComponent<Engine::Canvas>();
     auto menuTemplate = Engine::Resources::Load<Engine::GameObject>("Prefabs/Menu");

@@ -57,19 +57,22 @@ TEST(TextMeasuring, PreferredSizesComeFromTheFontMetrics)
     EXPECT_NEAR(generator.GetPreferredWidth("Hello", s), EmWidth("Hello") * 100.0f, 1e-3f);
     EXPECT_NEAR(generator.GetPreferredHeight("Hello", s), Font::Default().LineHeight() * 100.0f, 1e-3f);
     EXPECT_NEAR(generator.GetPreferredWidth("ab\nabcd", s), EmWidth("abcd") * 100.0f, 1e-3f) << "widest line";
-    EXPECT_NEAR(generator.GetPreferredHeight("a\nb\nc", s), 3.0f * Font::Default().LineHeight() * 100.0f, 1e-3f);
+    EXPECT_NEAR(generator.GetPreferredHeight("a\nb\nc", s), 3.0f * Font::Default().LineHeight() * 100.0f,
+                1e-3f);
     EXPECT_EQ(generator.GetPreferredHeight("", s), 0.0f);
 
     TextGenerationSettings spaced = s;
     spaced.lineSpacing = 2.0f;
-    EXPECT_NEAR(generator.GetPreferredHeight("a\nb", spaced), 3.0f * Font::Default().LineHeight() * 100.0f, 1e-3f)
+    EXPECT_NEAR(generator.GetPreferredHeight("a\nb", spaced), 3.0f * Font::Default().LineHeight() * 100.0f,
+                1e-3f)
         << "the first line's height, then the spaced pitch";
 
     // Bold measures with the bold face, through a setting or a tag.
     TextGenerationSettings bold = s;
     bold.fontStyle = FontStyle::Bold;
     EXPECT_NEAR(generator.GetPreferredWidth("Wide", bold), EmWidth("Wide", FontStyle::Bold) * 100.0f, 1e-3f);
-    EXPECT_NEAR(generator.GetPreferredWidth("<b>Wide</b>", s), EmWidth("Wide", FontStyle::Bold) * 100.0f, 1e-3f);
+    EXPECT_NEAR(generator.GetPreferredWidth("<b>Wide</b>", s), EmWidth("Wide", FontStyle::Bold) * 100.0f,
+                1e-3f);
 }
 
 TEST(TextMeasuring, WrapsAtSpacesAndInsideWordsLongerThanALine)

@@ -30,8 +30,8 @@ protected:
     // A rectangle under parent (the canvas when none) with the given anchors, size delta and position.
     Engine::RectTransform& Rect(const std::string& name, Engine::RectTransform* parent = nullptr,
                                 Engine::Vec2 anchorMin = {0.5f, 0.5f}, Engine::Vec2 anchorMax = {0.5f, 0.5f},
-                                Engine::Vec2 sizeDelta = {100.0f, 100.0f}, Engine::Vec2 position = {0.0f, 0.0f},
-                                Engine::Vec2 pivot = {0.5f, 0.5f})
+                                Engine::Vec2 sizeDelta = {100.0f, 100.0f},
+                                Engine::Vec2 position = {0.0f, 0.0f}, Engine::Vec2 pivot = {0.5f, 0.5f})
     {
         Engine::GameObject& object = Engine::GameObject::Create(name, parent ? parent : &CanvasRect(),
                                                                 Engine::GameObject::TransformKind::Rect);
@@ -48,7 +48,10 @@ protected:
     void Step(int frames = 1) { world.Step(frames); }
     void Press(Engine::Vec2 at, int finger = 0) { Engine::Input::State().PressButton(finger, at), Step(); }
     void Move(Engine::Vec2 to, int finger = 0) { Engine::Input::State().MovePointer(to, finger), Step(); }
-    void Release(Engine::Vec2 at, int finger = 0) { Engine::Input::State().ReleaseButton(finger, at), Step(); }
+    void Release(Engine::Vec2 at, int finger = 0)
+    {
+        Engine::Input::State().ReleaseButton(finger, at), Step();
+    }
     void Tap(Engine::Vec2 at)
     {
         Press(at);
