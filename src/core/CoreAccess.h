@@ -29,6 +29,10 @@ namespace PXCore::UI
 {
 class CoreUI;
 }
+namespace Engine
+{
+class Canvas;
+}
 namespace PXCore::Network
 {
 class NetworkSettingsManager;
@@ -106,6 +110,13 @@ public:
     void SaveBucketData();
     // Null before start-up made the store.
     PXCore::SaveData::SaveDataManager* GetSaveDataManager() const { return m_saveDataManager; }
+
+    // The UI service (defined in core/ui/CoreAccessUI.cpp): null before start-up made it; the canvas
+    // is none and the info pop-up is not shown without it.
+    PXCore::UI::CoreUI* GetCoreUI() const { return m_coreUI; }
+    Engine::Ref<Engine::Canvas> GetCanvas() const;
+    void ShowPopUpInfo(std::function<void()> closedCallback = {},
+                       std::optional<std::string> overrideBodyText = std::nullopt);
 
 private:
     PXCore::SaveData::SaveDataManager* m_saveDataManager = nullptr;

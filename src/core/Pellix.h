@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ public:
     // True: play may go on (the core access object's connection check).
     static bool CheckCanPlay(const std::function<void()>& closeCallback = {});
     static bool IsInAirplaneMode();
+    // The info pop-up through the core access object (defined in core/ui/CoreAccessUI.cpp).
+    static void ShowPopUpInfo(std::function<void()> closedCallback = {},
+                              std::optional<std::string> overrideBodyText = std::nullopt);
     // One more play in the statistics (UseStatsManager.RecordANewPlay); Engine::NullReferenceError
     // without the statistics service.
     static void RecordNewPlay();

@@ -15,10 +15,13 @@
 #include "core/save_data/ProjectSaveDataInterface.h"
 #include "audio/AudioInterface.h" // complete field types of the bootstrap
 #include "core/ui/PopUpBase.h"
+#include "core/ui/UITypes.h" // the pop-up layer
+#include "user_interface/SettingsTypes.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/TypeRegistration.h"
 #include "engine/ui/Canvas.h" // complete field types for the registration
 #include "gameplay/motion/MotionTypes.h"
+#include "gameplay/kit/KitTypes.h"
 #include "user_interface/Screen.h"
 #include "user_interface/ScreenManager.h"
 
@@ -42,9 +45,12 @@ void RegisterPellixTypes()
     Engine::RegisterType<PXCore::AppDelegateLoudspeaker>();
     Engine::RegisterType<PXCore::DeviceSettings::DeviceSettingsManager>();
     PXAudio::RegisterAudioTypes();
+    PXCore::UI::RegisterUITypes();
+    PXUserInterface::RegisterSettingsTypes();
     PXHaptics::Haptics::RegisterHapticsTypes();
     PXGameplay::RegisterMotionTypes();
     // The boot scene names the game's bucket supplier; its abstract base is registered with it.
     Engine::RegisterType<ProjectSaveDataInterface>();
+    PXGameplay::RegisterKitTypes();
 }
 } // namespace PXCore

@@ -1,6 +1,10 @@
 #pragma once
 #include "engine/core/Ref.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+
 namespace Engine
 {
 class Canvas;
@@ -28,6 +32,9 @@ public:
     IDelegate* GetDelegate() const { return m_delegate; }
     // None without a delegate.
     Engine::Ref<Engine::Canvas> GetCanvas() const;
+    // Nothing without a delegate. An override that is empty keeps the template's text.
+    void ShowInfoPopUp(std::function<void()> closedCallback,
+                       const std::optional<std::string>& overrideBodyText = std::nullopt);
 
 private:
     IDelegate* m_delegate = nullptr;

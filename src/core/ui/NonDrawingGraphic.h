@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/ui/Graphic.h"
+
+namespace PXCore::UI
+{
+// An invisible rectangle that still takes touches: no geometry and never dirty.
+class NonDrawingGraphic : public Engine::Graphic
+{
+    ENGINE_TYPE(PXCore::UI::NonDrawingGraphic, Engine::Graphic)
+
+protected:
+    void OnPopulateMesh(Engine::VertexHelper& vh) override;
+};
+} // namespace PXCore::UI
