@@ -1,5 +1,6 @@
 // stumpcut: runs the game from its first scene, in a window or headless.
 #include "app/CommandLine.h"
+#include "game/Autoplay.h"
 #include "game/GameTypes.h"
 
 #include "engine/assets/Resources.h"
@@ -65,11 +66,18 @@ int Run(const StumpcutOptions& options)
         return 1;
     }
     Engine::SceneManager::LoadSceneNow(scene, Engine::LoadSceneMode::Single);
+    std::unique_ptr<Autoplay> autoplay = options.autoplay ? std::make_unique<Autoplay>() : nullptr;
 
     for (int frame = 0; Engine::Application::IsRunning(); ++frame)
     {
         if (options.frames > 0 && frame >= options.frames)
             break;
+        if (autoplay)
+        {
+            autoplay->BeforeFrame();
+            if (autoplay->Done())
+                break;
+        }
         if (g_terminate)
             Engine::Application::Quit();
         Engine::Application::Step();
@@ -85,13 +93,18 @@ int Run(const StumpcutOptions& options)
             return 1;
         }
     }
+    // The autoplay's outcome: one JSON line; the run fails unless the reveal was reached.
+    const bool autoplayFailed = autoplay && !autoplay->RevealReached();
+    if (autoplay)
+        std::printf("%s\n", autoplay->Summary().c_str());
+    autoplay.reset();
     if (!Engine::Application::IsQuitting())
         Engine::Application::NotifyQuit();
     Engine::Application::Shutdown();
     if (pictures > 0)
         std::printf("stumpcut: wrote %d picture%s to %s\n", pictures, pictures == 1 ? "" : "s",
                     std::filesystem::absolute(options.outDir).lexically_normal().string().c_str());
-    return 0;
+    return autoplayFailed ? 1 : 0;
 }
 } // namespace
 

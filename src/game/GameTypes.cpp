@@ -3,7 +3,23 @@
 #include "core/PellixTypes.h"
 #include "engine/core/TypeRegistration.h"
 #include "engine/ui/Canvas.h" // complete field types for the registration
+#include "engine/animation/Animator.h"
+#include "engine/paths/SplineController.h"
+#include "engine/paths/SplinePath.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Transform.h"
+#include "game/CameraController.h"
+#include "game/Chainsaw.h"
+#include "game/GameAudio.h"
 #include "game/GameManager.h"
+#include "game/Sliceable.h"
+#include "game/Stump.h"
+#include "game/Tree.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LevelCompleteScreen.h"
@@ -19,4 +35,10 @@ void RegisterGameTypes()
     Engine::RegisterType<LevelCompleteScreen>();
     Engine::RegisterType<GameOverScreen>();
     Engine::RegisterType<LevelSelectScreen>();
+    Engine::RegisterType<Chainsaw>();
+    Engine::RegisterType<Stump>();
+    Engine::RegisterType<Sliceable>();
+    Engine::RegisterType<Tree>();
+    Engine::RegisterType<CameraController>();
+    Engine::RegisterType<GameAudio>();
 }

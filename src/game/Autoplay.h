@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/input/InputSimulator.h"
+#include "engine/math/Types.h"
+
+#include <cstdint>
+#include <string>
+
+// A scripted finger that plays the whole game through the engine's input simulator only: it taps the
+// start button, holds to cut each ring, and between rings drags down until the saw touches the next
+// one. It reads the game's state to know what a player would see, never to change it.
+class Autoplay
+{
+public:
+    Autoplay();
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Before each frame: feeds the finger's actions for the coming frame.
+    void BeforeFrame();
+    // The reveal was reached and shown for a while.
+    bool Done() const { return m_phase == Phase::Done; }
+    bool RevealReached() const { return m_revealFrame >= 0; }
+    // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T}
+    std::string Summary() const;
+
+private:
+    enum class Phase
+    {
+        WaitStartScreen,
+        TapStart,
+        WaitSaw,
+        Cutting,
+        Dragging,
+        Reveal,
+        Done,
+    };
+    void Observe();
+
+    Engine::InputSimulator m_input;
+    Phase m_phase = Phase::WaitStartScreen;
+    int32_t m_phaseFrames = 0;
+    Engine::Vec2 m_finger{360.0f, 640.0f};
+    bool m_down = false;
+    int32_t m_slices = 0;
+    int32_t m_slicesCut = 0;
+    int32_t m_piecesReleased = 0;
+    int32_t m_revealFrame = -1;
+};
