@@ -140,9 +140,10 @@ void Object::DontDestroyOnLoad(Object* object)
 
 Object* Object::FindFirstOfType(const TypeInfo*, bool (*match)(Object*))
 {
+    // Walks the scenes in place, with no lists: games call this every frame.
     Object* found = nullptr;
-    for (Scene* scene : SceneManager::Internal_LiveScenes())
-        for (GameObject* root : scene->GetRootGameObjects())
+    for (size_t i = 0, n = SceneManager::Internal_LiveSceneCount(); i < n; ++i)
+        for (const auto& root : SceneManager::Internal_LiveSceneAt(i)->Internal_Roots())
         {
             root->VisitTree(false, [&](const GameObject& o) {
                 auto* self = const_cast<GameObject*>(&o);

@@ -161,6 +161,20 @@ std::vector<Scene*> SceneManager::Internal_LiveScenes()
     return out;
 }
 
+size_t SceneManager::Internal_LiveSceneCount()
+{
+    State& s = S();
+    return s.scenes.size() + (s.persistent ? 1 : 0);
+}
+
+Scene* SceneManager::Internal_LiveSceneAt(size_t index)
+{
+    State& s = S();
+    if (index < s.scenes.size())
+        return s.scenes[index].get();
+    return index == s.scenes.size() ? s.persistent.get() : nullptr;
+}
+
 void SceneManager::Internal_RemoveScene(Scene& scene)
 {
     State& s = S();

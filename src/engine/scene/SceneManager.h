@@ -67,6 +67,9 @@ public:
     // Applies loads and unloads requested during the frame; called at the end of the frame.
     static void Internal_ProcessPending();
     static std::vector<Scene*> Internal_LiveScenes(); // loaded scenes plus the persistent one
+    // The same without a list, for lookups that run every frame.
+    static size_t Internal_LiveSceneCount();
+    static Scene* Internal_LiveSceneAt(size_t index);
     static void Internal_RemoveScene(Scene& scene);
 };
 } // namespace Engine

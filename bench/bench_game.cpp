@@ -1,0 +1,107 @@
+// The whole play headless with the null renderer, driven by the scripted finger: the CPU cost of each
+// frame (framework, game, physics, animation, UI), its median over the frames with pieces in the air,
+// and the heap allocations of frames in which nothing is released or destroyed.
+#include "game/Autoplay.h"
+#include "game/GameTypes.h"
+#include "game/Sliceable.h"
+#include "game/Stump.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/World.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace
+{
+std::atomic<int64_t> g_allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace
+{
+int32_t PiecesReleased()
+{
+    int32_t released = 0;
+    if (auto stump = Engine::Object::FindObjectOfType<Stump>())
+        for (int32_t i = 0; i < stump->SliceCount(); ++i)
+            if (Sliceable* slice = stump->GetSlice(i).Get())
+                released += slice->ReleasedCount();
+    return released;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+} // namespace
+
+int main()
+{
+    RegisterGameTypes();
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::Testing::World world(1.0 / 60.0);
+    Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(), Engine::LoadSceneMode::Single);
+    Autoplay autoplay;
+
+    std::vector<double> allFrames, piecesInAir;
+    int64_t quietFrames = 0, quietAllocations = 0, maxQuiet = 0;
+    int32_t releasedBefore = 0;
+    int32_t lastRelease = -1000;
+    for (int frame = 0; frame < 6000 && !autoplay.Done(); ++frame)
+    {
+        autoplay.BeforeFrame();
+        const int64_t allocationsBefore = g_allocations.load();
+        const auto start = std::chrono::steady_clock::now();
+        Engine::Application::Step();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const int64_t allocations = g_allocations.load() - allocationsBefore;
+
+        const int32_t released = PiecesReleased();
+        if (released != releasedBefore)
+            lastRelease = frame;
+        releasedBefore = released;
+        allFrames.push_back(ms);
+        // Pieces fly for 3 s after their release; frames in that window have pieces in the air.
+        const bool inAir = frame - lastRelease < 180;
+        if (inAir)
+            piecesInAir.push_back(ms);
+        // A quiet frame: no release within the last 3.5 s, so nothing is being destroyed either.
+        if (frame - lastRelease > 210 && frame > 300)
+        {
+            ++quietFrames;
+            quietAllocations += allocations;
+            maxQuiet = std::max(maxQuiet, allocations);
+        }
+    }
+    std::printf("frames: %zu, reveal reached: %s\n", allFrames.size(), autoplay.RevealReached() ? "yes" : "no");
+    std::printf("median frame CPU: %.3f ms (all frames), %.3f ms (frames with pieces in the air, %zu of them)\n",
+                Median(allFrames), Median(piecesInAir), piecesInAir.size());
+    std::printf("max frame CPU: %.3f ms\n", *std::max_element(allFrames.begin(), allFrames.end()));
+    std::printf("quiet frames: %lld, heap allocations in them: %lld (%.2f a frame, at most %lld in one)\n",
+                static_cast<long long>(quietFrames), static_cast<long long>(quietAllocations),
+                quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0,
+                static_cast<long long>(maxQuiet));
+    std::printf("%s\n", autoplay.Summary().c_str());
+    return autoplay.RevealReached() ? 0 : 1;
+}
