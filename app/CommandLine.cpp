@@ -36,6 +36,8 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
     app.add_option("--size", size, "Window size WxH (default 720x1280)");
     app.add_option("--safe-area", safeArea, "Simulated safe-area insets TOP,BOTTOM in pixels");
     app.add_option("--seed", options.seed, "Seed of the random generator");
+    app.add_option("--record", options.recordDir,
+                   "Record every frame as a PNG into DIR at 30 frames per second, plus DIR/capture.json");
     try
     {
         app.parse(argc, argv);
@@ -138,7 +140,9 @@ ApplicationConfigFromOptions MakeConfig(const StumpcutOptions& options)
         config.platform = std::make_unique<Engine::SdlPlatform>(sdl);
     }
     // Runs without a window play at a fixed rate, so they are the same every time.
-    const double fixedDt = options.fixedDt > 0.0 ? options.fixedDt : (options.headless ? 1.0 / 60.0 : 0.0);
+    double fixedDt = options.fixedDt > 0.0 ? options.fixedDt : (options.headless ? 1.0 / 60.0 : 0.0);
+    if (!options.recordDir.empty())
+        fixedDt = 1.0 / RECORD_FPS; // a recording is assembled at this rate, whatever the options say
     // Frame lengths are fixed but the wall clock is today's, so saved times (install time, session
     // starts, log stamps) are real.
     if (fixedDt > 0.0)

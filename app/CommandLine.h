@@ -13,6 +13,9 @@ enum class PlatformKind
     Null,
 };
 
+// Frames per second of a --record run.
+inline constexpr double RECORD_FPS = 30.0;
+
 // The executable's options, as the command line gives them.
 struct StumpcutOptions
 {
@@ -32,6 +35,7 @@ struct StumpcutOptions
     float safeAreaTop = 0.0f;    // simulated notch and home bar, in pixels
     float safeAreaBottom = 0.0f;
     uint32_t seed = 0;
+    std::string recordDir;       // capture recording: every frame as a PNG at 30 fps, plus capture.json
 };
 
 // Fills options; returns -1 to go on, or the exit code to end with (0 after --help, 2 on bad input).

@@ -1,5 +1,6 @@
 // stumpcut: runs the game from its first scene, in a window or headless.
 #include "app/CommandLine.h"
+#include "capture/CaptureAutoplay.h"
 #include "game/Autoplay.h"
 #include "game/GameTypes.h"
 
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,7 +68,17 @@ int Run(const StumpcutOptions& options)
         return 1;
     }
     Engine::SceneManager::LoadSceneNow(scene, Engine::LoadSceneMode::Single);
-    std::unique_ptr<Autoplay> autoplay = options.autoplay ? std::make_unique<Autoplay>() : nullptr;
+    // A capture scene has its own scripted finger (hold, release, until the content completes).
+    const bool capture = options.autoplay && CaptureAutoplay::SceneIsCapture();
+    std::unique_ptr<CaptureAutoplay> captureplay =
+        capture ? std::make_unique<CaptureAutoplay>(RECORD_FPS) : nullptr;
+    std::unique_ptr<Autoplay> autoplay =
+        options.autoplay && !capture ? std::make_unique<Autoplay>() : nullptr;
+    const bool recording = !options.recordDir.empty();
+    if (recording && !Engine::Application::GetPlatform().HasGraphics())
+        std::fprintf(stderr, "stumpcut: --platform null draws nothing; --record writes no frames\n");
+    const long long estimate = captureplay ? static_cast<long long>(captureplay->EstimatedFrames()) : 0;
+    long long recorded = 0;
 
     for (int frame = 0; Engine::Application::IsRunning(); ++frame)
     {
@@ -78,6 +90,12 @@ int Run(const StumpcutOptions& options)
             if (autoplay->Done())
                 break;
         }
+        if (captureplay)
+        {
+            captureplay->BeforeFrame();
+            if (captureplay->Done())
+                break;
+        }
         if (g_terminate)
             Engine::Application::Quit();
         Engine::Application::Step();
@@ -85,6 +103,23 @@ int Run(const StumpcutOptions& options)
             Engine::Application::GetPlatform().HasGraphics() &&
             Engine::Screenshot::CaptureFrame(PictureFile(options, Engine::Time::FrameCount())))
             ++pictures;
+        if (recording && Engine::Application::GetPlatform().HasGraphics())
+        {
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame-%06lld.png", recorded + 1);
+            if (!Engine::Screenshot::CaptureFrame(std::filesystem::path(options.recordDir) / name))
+            {
+                std::fprintf(stderr, "stumpcut: cannot write frame %lld into %s; stopping the recording\n",
+                             recorded + 1, options.recordDir.c_str());
+                Engine::Application::Shutdown();
+                return 1;
+            }
+            ++recorded;
+            if (estimate > 0)
+                std::fprintf(stderr, "\rstumpcut: recorded %lld of ~%lld frames", recorded, estimate);
+            else
+                std::fprintf(stderr, "\rstumpcut: recorded %lld frames", recorded);
+        }
         if (const auto failure = Engine::Resources::FirstFailure())
         {
             // A broken asset file is a broken build of the game: stop rather than play on without it.
@@ -93,6 +128,17 @@ int Run(const StumpcutOptions& options)
             return 1;
         }
     }
+    if (recording)
+    {
+        std::fprintf(stderr, "\n");
+        std::filesystem::create_directories(options.recordDir);
+        std::ofstream(std::filesystem::path(options.recordDir) / "capture.json")
+            << "{\"frameRate\": " << RECORD_FPS << ", \"frameCount\": " << recorded
+            << ", \"pattern\": \"frame-%06d.png\", \"completed\": "
+            << (captureplay && captureplay->Completed() ? "true" : "false") << "}\n";
+    }
+    const bool captureFailed = captureplay && !captureplay->Completed();
+    captureplay.reset();
     // The autoplay's outcome: one JSON line; the run fails unless the reveal was reached.
     const bool autoplayFailed = autoplay && !autoplay->RevealReached();
     if (autoplay)
@@ -104,7 +150,7 @@ int Run(const StumpcutOptions& options)
     if (pictures > 0)
         std::printf("stumpcut: wrote %d picture%s to %s\n", pictures, pictures == 1 ? "" : "s",
                     std::filesystem::absolute(options.outDir).lexically_normal().string().c_str());
-    return autoplayFailed ? 1 : 0;
+    return autoplayFailed || captureFailed ? 1 : 0;
 }
 } // namespace
 

@@ -25,6 +25,11 @@
 #include "game/screens/LevelCompleteScreen.h"
 #include "game/screens/LevelSelectScreen.h"
 #include "game/screens/StartScreen.h"
+#include "capture/CPIAnimationPlayer.h"
+#include "capture/CPICanvas.h"
+#include "capture/CPICompletedEvent.h"
+#include "capture/CPIFTUE.h"
+#include "capture/CPILevelCompleteScreen.h"
 
 void RegisterGameTypes()
 {
@@ -41,4 +46,9 @@ void RegisterGameTypes()
     Engine::RegisterType<Tree>();
     Engine::RegisterType<CameraController>();
     Engine::RegisterType<GameAudio>();
+    Engine::RegisterType<CPIAnimationPlayer>();
+    Engine::RegisterType<CPICanvas>();
+    Engine::RegisterType<CPICompletedEvent>();
+    Engine::RegisterType<CPIFTUE>();
+    Engine::RegisterType<CPILevelCompleteScreen>();
 }

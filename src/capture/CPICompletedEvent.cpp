@@ -1,0 +1,11 @@
+#include "capture/CPICompletedEvent.h"
+
+void CPICompletedEvent::SendLevelCompleteEvent()
+{
+    CPILevelComplete.Send();
+}
+
+void CPICompletedEvent::TriggerCompleteEvent()
+{
+    SendLevelCompleteEvent();
+}
