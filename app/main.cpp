@@ -1,6 +1,7 @@
 // stumpcut: runs the game from its first scene, in a window or headless.
 #include "app/CommandLine.h"
 #include "capture/CaptureAutoplay.h"
+#include "framework/FrameworkTypes.h"
 #include "game/Autoplay.h"
 #include "game/GameTypes.h"
 
@@ -19,15 +20,18 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 namespace
 {
 volatile std::sig_atomic_t g_terminate = 0;
-void OnTerminate(int) { g_terminate = 1; }
+void OnTerminate(int)
+{
+    g_terminate = 1;
+}
 
 // Exit code of a run that cannot draw: no window, no GL context, or a context the renderer cannot use.
 constexpr int NO_GRAPHICS_EXIT = 2;
@@ -162,6 +166,7 @@ int main(int argc, char** argv)
 
     std::signal(SIGTERM, OnTerminate);
     std::signal(SIGINT, OnTerminate);
+    PXCore::RegisterFrameworkTypes();
     RegisterGameTypes();
     try
     {
@@ -169,7 +174,8 @@ int main(int argc, char** argv)
     }
     catch (const Engine::GraphicsUnavailableError& e)
     {
-        std::fprintf(stderr, "stumpcut: %s; cannot draw, stopping (--platform null runs without graphics)\n", e.what());
+        std::fprintf(stderr, "stumpcut: %s; cannot draw, stopping (--platform null runs without graphics)\n",
+                     e.what());
         if (Engine::Application::IsInitialised())
             Engine::Application::Shutdown();
         return NO_GRAPHICS_EXIT;

@@ -1,6 +1,7 @@
 // The whole play headless with the null renderer, driven by the scripted finger: the CPU cost of each
 // frame (framework, game, physics, animation, UI), its median over the frames with pieces in the air,
 // and the heap allocations of frames in which nothing is released or destroyed.
+#include "framework/FrameworkTypes.h"
 #include "game/Autoplay.h"
 #include "game/GameTypes.h"
 #include "game/Sliceable.h"
@@ -32,8 +33,14 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -58,6 +65,7 @@ double Median(std::vector<double> values)
 
 int main()
 {
+    PXCore::RegisterFrameworkTypes();
     RegisterGameTypes();
     Engine::Log::SetConsoleEnabled(false);
     Engine::Testing::World world(1.0 / 60.0);
@@ -74,7 +82,8 @@ int main()
         const int64_t allocationsBefore = g_allocations.load();
         const auto start = std::chrono::steady_clock::now();
         Engine::Application::Step();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const int64_t allocations = g_allocations.load() - allocationsBefore;
 
         const int32_t released = PiecesReleased();
@@ -94,9 +103,11 @@ int main()
             maxQuiet = std::max(maxQuiet, allocations);
         }
     }
-    std::printf("frames: %zu, reveal reached: %s\n", allFrames.size(), autoplay.RevealReached() ? "yes" : "no");
-    std::printf("median frame CPU: %.3f ms (all frames), %.3f ms (frames with pieces in the air, %zu of them)\n",
-                Median(allFrames), Median(piecesInAir), piecesInAir.size());
+    std::printf("frames: %zu, reveal reached: %s\n", allFrames.size(),
+                autoplay.RevealReached() ? "yes" : "no");
+    std::printf(
+        "median frame CPU: %.3f ms (all frames), %.3f ms (frames with pieces in the air, %zu of them)\n",
+        Median(allFrames), Median(piecesInAir), piecesInAir.size());
     std::printf("max frame CPU: %.3f ms\n", *std::max_element(allFrames.begin(), allFrames.end()));
     std::printf("quiet frames: %lld, heap allocations in them: %lld (%.2f a frame, at most %lld in one)\n",
                 static_cast<long long>(quietFrames), static_cast<long long>(quietAllocations),

@@ -116,6 +116,14 @@ Engine::Ref<PXAudio::AudioSoundList> AudioManager::AudioSoundList() const
     return del ? del->GetAudioSoundList() : Engine::Ref<PXAudio::AudioSoundList>();
 }
 
+void AudioManager::PlayButtonClick(bool positive)
+{
+    Engine::Ref<PXAudio::AudioSoundList> list = AudioSoundList();
+    if (!list)
+        return;
+    Play(positive ? list->ButtonPositive : list->ButtonNegative, CHANNEL_SFX, 0, true);
+}
+
 void AudioManager::SelectSnapshot()
 {
     const IDelegate* del = Delegate();

@@ -1,5 +1,6 @@
 #pragma once
 #include "audio/AudioClipReference.h"
+#include "core/AudioService.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
@@ -23,7 +24,7 @@ class AudioSoundList;
 // Numbered playback channels over the groups of the game's mixer (one audio source per group, in mixer
 // order), the persisted music and effects switches and the snapshot they select. A plain object made
 // at start-up and reached through the facades.
-class AudioManager
+class AudioManager final : public PXCore::IAudioService
 {
 public:
     static constexpr int32_t CHANNEL_ONESHOT = -1; // no channel: a temporary source at the world origin
@@ -54,24 +55,25 @@ public:
     // delegate the manager stays without channels.
     void Initialise(IDelegate* del);
 
-    bool MusicEnabled() const { return m_musicEnabled; }
-    bool SFXEnabled() const { return m_sfxEnabled; }
+    bool MusicEnabled() const override { return m_musicEnabled; }
+    bool SFXEnabled() const override { return m_sfxEnabled; }
     // Stores the value, selects the snapshot for both switches, then saves both switches.
-    void SetMusicEnabled(bool enabled);
-    void SetSFXEnabled(bool enabled);
+    void SetMusicEnabled(bool enabled) override;
+    void SetSFXEnabled(bool enabled) override;
     // None without a delegate.
-    Engine::Ref<PXAudio::AudioSoundList> AudioSoundList() const;
+    Engine::Ref<PXAudio::AudioSoundList> AudioSoundList() const override;
 
     // On a valid channel the channel's Play; any other number plays the clip once at the world origin.
     void Play(const AudioClipReference& clipRef, int32_t channel, uint64_t delay = 0, bool force = false,
-              bool looping = false, std::function<void()> callback = {}, float pitch = 1.0f);
+              bool looping = false, std::function<void()> callback = {}, float pitch = 1.0f) override;
     void PlayOneShot(const AudioClipReference& clip, int32_t channel, float volume = 1.0f,
-                     float pitch = 1.0f);
+                     float pitch = 1.0f) override;
+    void PlayButtonClick(bool positive) override;
     // Ignored for a channel that does not exist.
-    void Stop(int32_t channel);
+    void Stop(int32_t channel) override;
     // At once for time <= 0, else a glide on the shared routine runner. The rest throw
     // std::out_of_range for a channel that does not exist.
-    void SetChannelVolumeInTime(int32_t channel, float volume, float time);
+    void SetChannelVolumeInTime(int32_t channel, float volume, float time) override;
     void SetLooping(int32_t channel, bool looping);
     AudioChannel& GetChannel(int32_t channel) const;
     Engine::AudioSource& GetAudioSourceForChannel(int32_t channel) const;

@@ -4,7 +4,9 @@
 #include "audio/AudioChannel.h"
 #include "audio/AudioInterface.h"
 #include "audio/AudioSoundList.h"
+#include "audio/AudioStartUp.h"
 #include "audio/SoundToggleWidget.h"
+#include "core/ServiceStartUp.h"
 // The interface asset names mixer snapshots: their codec must be seen before it is registered.
 #include "engine/audio/AudioFieldCodecs.h"
 #include "engine/core/TypeRegistration.h"
@@ -22,5 +24,6 @@ void RegisterAudioTypes()
     Engine::RegisterType<Interface::AudioInterface>();
     Engine::RegisterType<AudioAutoButton>();
     Engine::RegisterType<PXGameplay::SoundToggleWidget>();
+    PXCore::RegisterServiceStartUp(PXCore::ServiceStep::AUDIO, &StartAudioService);
 }
 } // namespace PXAudio

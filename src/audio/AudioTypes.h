@@ -2,6 +2,6 @@
 
 namespace PXAudio
 {
-// Registers the audio framework's reflected types (idempotent); RegisterPellixTypes calls it.
+// Registers the audio folder's reflected types and its start-up step (idempotent).
 void RegisterAudioTypes();
 } // namespace PXAudio

@@ -1,14 +1,12 @@
 #include "core/AudioAccess.h"
 
-#include "audio/AudioManager.h"
-#include "audio/AudioSoundList.h"
 #include "engine/core/Errors.h"
 
 #include <string>
 
 namespace PXCore
 {
-PXAudio::AudioManager& AudioAccess::Manager(const char* operation) const
+IAudioService& AudioAccess::Manager(const char* operation) const
 {
     if (!m_audioManager)
         throw Engine::NullReferenceError(std::string("AudioAccess.") + operation +
@@ -47,6 +45,11 @@ void AudioAccess::SetChannelVolumeInTime(int32_t channel, float volume, float ti
 void AudioAccess::Stop(int32_t channel)
 {
     Manager("Stop").Stop(channel);
+}
+
+void AudioAccess::PlayButtonClick(bool positive)
+{
+    Manager("PlayButtonClick").PlayButtonClick(positive);
 }
 bool AudioAccess::SFXEnabled() const
 {

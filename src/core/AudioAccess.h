@@ -1,26 +1,20 @@
 #pragma once
-#include "audio/AudioClipReference.h"
+#include "core/AudioService.h"
 #include "engine/core/Ref.h"
 
 #include <cstdint>
 #include <functional>
 
-namespace PXAudio
-{
-class AudioManager;
-class AudioSoundList;
-} // namespace PXAudio
-
 namespace PXCore
 {
-// The facade's access to audio. The manager is a plain object owned by the start-up behaviour for
-// the whole app run, so it is held as a plain pointer. Every operation throws
-// Engine::NullReferenceError when there is no manager.
+// The facade's access to audio. The manager is a plain object owned by the start-up for the whole app
+// run, so it is held as a plain pointer, through the service interface the audio manager implements.
+// Every operation throws Engine::NullReferenceError when there is no manager.
 class AudioAccess
 {
 public:
-    explicit AudioAccess(PXAudio::AudioManager* audioManager) : m_audioManager(audioManager) {}
-    PXAudio::AudioManager* GetAudioManager() const { return m_audioManager; }
+    explicit AudioAccess(IAudioService* audioManager) : m_audioManager(audioManager) {}
+    IAudioService* GetAudioManager() const { return m_audioManager; }
 
     // AudioManager::Play with the arguments in this order. Channel 2 is the effects channel, 1 music.
     void PlaySFX(const PXAudio::AudioClipReference& clipRef, uint64_t delay = 0, bool force = true,
@@ -35,6 +29,8 @@ public:
     void SetChannelVolume(int32_t channel, float volume);
     void SetChannelVolumeInTime(int32_t channel, float volume, float time);
     void Stop(int32_t channel);
+    // The sound list's positive or negative button click on the effects channel.
+    void PlayButtonClick(bool positive);
     bool SFXEnabled() const;
     void SetSFXEnabled(bool enabled);
     bool MusicEnabled() const;
@@ -42,8 +38,8 @@ public:
     Engine::Ref<PXAudio::AudioSoundList> AudioSoundList() const;
 
 private:
-    PXAudio::AudioManager& Manager(const char* operation) const;
+    IAudioService& Manager(const char* operation) const;
 
-    PXAudio::AudioManager* m_audioManager = nullptr;
+    IAudioService* m_audioManager = nullptr;
 };
 } // namespace PXCore

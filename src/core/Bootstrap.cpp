@@ -1,7 +1,5 @@
 #include "core/Bootstrap.h"
 
-#include "audio/AudioInterface.h"
-#include "audio/AudioManager.h"
 #include "core/AppDelegateLoudspeaker.h"
 #include "core/CoreEvents.h"
 #include "core/CoreInputInterface.h"
@@ -16,10 +14,10 @@
 #include "core/save_data/SaveDataInterface.h"
 #include "core/save_data/SaveDataManager.h"
 #include "core/ui/CoreUI.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
-#include "haptics/HapticsManager.h"
 
 #include <memory>
 #include <string>
@@ -36,19 +34,16 @@ struct Bootstrap::Services final : public Engine::EngineSystem
     PXCore::UI::CoreUI coreUI;
     PXCore::Network::NetworkSettingsManager networkSettingsManager;
     PXCore::Notifications::LocalPushNotification localPushNotification;
-    PXAudio::AudioManager audioManager;
-};
+    // The plain services of the steps above the core (the audio manager), dropped before the core's
+    // and in reverse order of start-up.
+    std::vector<std::shared_ptr<void>> keptServices;
 
-namespace
-{
-// A scene object that survives scene loads, next to `sibling` (under the same parent).
-Engine::GameObject& CreatePersistentSibling(const char* name, const Engine::GameObject& sibling)
-{
-    Engine::GameObject& object = Engine::GameObject::Create(name, sibling.Transform().Parent());
-    Engine::Object::DontDestroyOnLoad(&object);
-    return object;
-}
-} // namespace
+    ~Services() override
+    {
+        while (!keptServices.empty())
+            keptServices.pop_back();
+    }
+};
 
 void Bootstrap::Awake()
 {
@@ -81,15 +76,8 @@ void Bootstrap::StartUp()
     Umbrella::InitialiseCrossPromotionUmbrella();
     Umbrella::InitialiseRatingUmbrella();
 
-    // Audio: without an audio interface the manager stays without channels.
-    m_audioManager = &m_services->audioManager;
-    m_audioManager->Initialise(m_audioInterface.Get());
-    Umbrella::InitialiseAudioUmbrella(m_audioManager);
-
-    Engine::GameObject& hapticsObject = CreatePersistentSibling("Haptics", GameObject());
-    m_hapticsManager = &hapticsObject.AddComponent<PXHaptics::Haptics::HapticsManager>();
-    m_hapticsManager->Initialise();
-    Umbrella::InitialiseHapticsUmbrella(m_hapticsManager);
+    ServiceStartUpStep(ServiceStep::AUDIO, "audio");
+    ServiceStartUpStep(ServiceStep::HAPTICS, "haptics");
 
     SwitchOnSceneObjects();
     Debugger::Log("start-up: done", SharedSystems::CORE);
@@ -138,6 +126,19 @@ void Bootstrap::CoreStep()
     Umbrella::InitialiseCoreUmbrella(m_saveDataManager, m_useStatsManager, m_deviceSettingsManager.Get(),
                                      m_localPushNotification, m_coreUI, m_networkSettingsManager,
                                      m_inputController);
+}
+
+void Bootstrap::ServiceStartUpStep(ServiceStep step, const char* serviceName)
+{
+    const ServiceStartUp startUp = RegisteredServiceStartUp(step);
+    if (!startUp)
+    {
+        Debugger::Log(std::string("start-up: no ") + serviceName + " service in this build; skipped",
+                      SharedSystems::CORE);
+        return;
+    }
+    ServiceStartUpContext context(GameObject(), m_audioInterface.Get(), m_services->keptServices);
+    startUp(context);
 }
 
 void Bootstrap::SwitchOnSceneObjects()

@@ -1,25 +1,15 @@
 #pragma once
 #include "core/BaseBehaviour.h"
+#include "core/ServiceStartUp.h"
 #include "engine/core/Ref.h"
 
 #include <vector>
 
 namespace Engine
 {
+class DataAsset;
 class GameObject;
-}
-namespace PXAudio
-{
-class AudioManager;
-}
-namespace PXAudio::Interface
-{
-class AudioInterface;
-}
-namespace PXHaptics::Haptics
-{
-class HapticsManager;
-}
+} // namespace Engine
 namespace PXCore::Interface
 {
 class CoreUIInterface;
@@ -88,6 +78,8 @@ private:
 
     void StartUp();
     void CoreStep();
+    // A registered service's step (audio, haptics); a service that is not part of the build is skipped.
+    void ServiceStartUpStep(ServiceStep step, const char* serviceName);
     void SwitchOnSceneObjects();
     void AskForStoragePermission();
     void HandleMemoryWarning();
@@ -98,8 +90,9 @@ private:
     Engine::Ref<PXCore::Interface::CoreUIInterface> m_coreUIInterface;     // designer-set
     Engine::Ref<PXCore::Interface::CoreInputInterface> m_inputInterface;   // designer-set
     Engine::Ref<PXCore::Interface::SaveDataInterface> m_saveDataInterface; // designer-set
-    Engine::Ref<PXAudio::Interface::AudioInterface> m_audioInterface;      // designer-set
-    std::vector<Engine::Ref<Engine::GameObject>> m_sceneExecutionOrder;    // designer-set
+    // The audio service's designer asset, handed to the audio start-up step.
+    Engine::Ref<Engine::DataAsset> m_audioInterface;                    // designer-set
+    std::vector<Engine::Ref<Engine::GameObject>> m_sceneExecutionOrder; // designer-set
 
     // The services. The plain ones are kept by a holder that the engine drops at shutdown, after every
     // scene object, so no OnDestroy elsewhere can outlive them; each pointer is set at its step.
@@ -112,8 +105,6 @@ private:
     Engine::Ref<AppDelegateLoudspeaker> m_appDelegateLoudspeaker;
     Engine::Ref<PXCore::DeviceSettings::DeviceSettingsManager> m_deviceSettingsManager;
     Engine::Ref<PXCore::Input::PXInputController> m_inputController;
-    PXAudio::AudioManager* m_audioManager = nullptr;
-    Engine::Ref<PXHaptics::Haptics::HapticsManager> m_hapticsManager;
     bool m_listeningForMemoryWarnings = false;
     ENGINE_FIELDS(m_coreUIInterface, m_inputInterface, m_saveDataInterface, m_audioInterface,
                   m_sceneExecutionOrder)

@@ -1,35 +1,39 @@
 #pragma once
+#include "core/HapticsService.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "haptics/HapticsManager.h"
 
 #include <cstdint>
 
 namespace PXCore
 {
-// The facade's access to haptics. The manager is a scene behaviour, so it is held weakly; every
-// operation throws Engine::NullReferenceError once it is gone.
+// The facade's access to haptics. The manager is a scene behaviour, so it is held weakly and reached
+// through the service interface it implements; every operation throws Engine::NullReferenceError once
+// it is gone.
 class HapticsAccess
 {
 public:
-    using HapticType = PXHaptics::Haptics::HapticsManager::HapticType;
+    using HapticType = IHapticsService::HapticType;
 
-    explicit HapticsAccess(Engine::Ref<PXHaptics::Haptics::HapticsManager> hapticsManager)
-        : m_hapticsManager(hapticsManager)
-    {
-    }
-    Engine::Ref<PXHaptics::Haptics::HapticsManager> GetHapticsManager() const { return m_hapticsManager; }
+    // std::invalid_argument when the behaviour is not a haptics service.
+    explicit HapticsAccess(Engine::Ref<Engine::Behaviour> hapticsManager);
+    // None once the manager is gone.
+    IHapticsService* GetHapticsManager() const;
 
-    void Trigger(HapticType hapticType) { m_hapticsManager->Trigger(hapticType); }
+    void Trigger(HapticType hapticType) { Service("Trigger").Trigger(hapticType); }
     void TriggerBurst(int32_t hapticBurstAmount, float timeBetweenHapticsBurst, HapticType hapticType,
                       bool useRealTime)
     {
-        m_hapticsManager->TriggerBurst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType, useRealTime);
+        Service("TriggerBurst")
+            .TriggerBurst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType, useRealTime);
     }
-    bool GetEnabled() const { return m_hapticsManager->Enabled(); }
-    void SetEnabled(bool enabled) { m_hapticsManager->SetEnabled(enabled); }
-    bool GetSupported() const { return m_hapticsManager->Supported(); }
+    bool GetEnabled() const { return Service("GetEnabled").Enabled(); }
+    void SetEnabled(bool enabled) { Service("SetEnabled").SetEnabled(enabled); }
+    bool GetSupported() const { return Service("GetSupported").Supported(); }
 
 private:
-    Engine::Ref<PXHaptics::Haptics::HapticsManager> m_hapticsManager;
+    IHapticsService& Service(const char* operation) const;
+
+    Engine::Ref<Engine::Behaviour> m_hapticsManager;
 };
 } // namespace PXCore

@@ -50,8 +50,9 @@ void Pellix::RecordNewPlay()
 {
     PXCore::Stats::UseStatsManager* stats = RequireCore("RecordNewPlay").GetUseStats();
     if (!stats)
-        throw Engine::NullReferenceError("Pellix.RecordNewPlay: there are no play statistics; the play is not "
-                                         "counted");
+        throw Engine::NullReferenceError(
+            "Pellix.RecordNewPlay: there are no play statistics; the play is not "
+            "counted");
     stats->RecordANewPlay();
 }
 
@@ -80,7 +81,8 @@ void Pellix::PlayMusic(const PXAudio::AudioClipReference& clipRef, uint64_t dela
     RequireAudio("PlayMusic").PlayMusic(clipRef, delay, force, looping, std::move(callback), channel, pitch);
 }
 
-void Pellix::PlayOneShotSFX(const PXAudio::AudioClipReference& clip, float volume, int32_t channel, float pitch)
+void Pellix::PlayOneShotSFX(const PXAudio::AudioClipReference& clip, float volume, int32_t channel,
+                            float pitch)
 {
     RequireAudio("PlayOneShotSFX").PlayOneShotSFX(clip, volume, channel, pitch);
 }
@@ -95,18 +97,21 @@ void Pellix::SetChannelVolumeInTime(int32_t channel, float volume, float time)
     RequireAudio("SetChannelVolumeInTime").SetChannelVolumeInTime(channel, volume, time);
 }
 
-void Pellix::StopSFX(int32_t channel) { RequireAudio("StopSFX").Stop(channel); }
+void Pellix::StopSFX(int32_t channel)
+{
+    RequireAudio("StopSFX").Stop(channel);
+}
 
-void Pellix::TriggerHaptics(PXHaptics::Haptics::HapticsManager::HapticType type)
+void Pellix::TriggerHaptics(PXCore::IHapticsService::HapticType type)
 {
     RequireHaptics("TriggerHaptics").Trigger(type);
 }
 
 void Pellix::TriggerHapticsBurst(int32_t hapticBurstAmount, float timeBetweenHapticsBurst,
-                                 PXHaptics::Haptics::HapticsManager::HapticType hapticType, bool useRealTime)
+                                 PXCore::IHapticsService::HapticType hapticType, bool useRealTime)
 {
-    RequireHaptics("TriggerHapticsBurst").TriggerBurst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType,
-                                                       useRealTime);
+    RequireHaptics("TriggerHapticsBurst")
+        .TriggerBurst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType, useRealTime);
 }
 
 PXCore::SaveData::SaveDataManager* Pellix::SaveStore(const char* operation)

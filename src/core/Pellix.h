@@ -1,7 +1,6 @@
 #pragma once
-#include "audio/AudioClipReference.h"
+#include "core/HapticsService.h"
 #include "core/save_data/SaveDataLists.h"
-#include "haptics/HapticsManager.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +8,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace PXAudio
+{
+struct AudioClipReference;
+}
 
 // The static convenience facade over PXCore::Umbrella. Calls that need a service fail with
 // Engine::NullReferenceError when its access object has not been made yet; the advertising, rating
@@ -74,16 +78,16 @@ public:
     static void PlayMusic(const PXAudio::AudioClipReference& clipRef, uint64_t delay = 0, bool force = true,
                           bool looping = true, std::function<void()> callback = {}, int32_t channel = 1,
                           float pitch = 1.0f);
-    static void PlayOneShotSFX(const PXAudio::AudioClipReference& clip, float volume = 1.0f, int32_t channel = 2,
-                               float pitch = 1.0f);
+    static void PlayOneShotSFX(const PXAudio::AudioClipReference& clip, float volume = 1.0f,
+                               int32_t channel = 2, float pitch = 1.0f);
     static void SetChannelVolume(int32_t channel, float volume);
     static void SetChannelVolumeInTime(int32_t channel, float volume, float time);
     static void StopSFX(int32_t channel = 2);
 
     // Haptics (through PXCore::HapticsAccess).
-    static void TriggerHaptics(PXHaptics::Haptics::HapticsManager::HapticType type);
+    static void TriggerHaptics(PXCore::IHapticsService::HapticType type);
     static void TriggerHapticsBurst(int32_t hapticBurstAmount, float timeBetweenHapticsBurst,
-                                    PXHaptics::Haptics::HapticsManager::HapticType hapticType, bool useRealTime);
+                                    PXCore::IHapticsService::HapticType hapticType, bool useRealTime);
 
 private:
     // The core access object's store (null when it has none); Engine::NullReferenceError without the

@@ -69,12 +69,12 @@ void Umbrella::InitialiseCoreUmbrella(PXCore::SaveData::SaveDataManager* saveDat
                     networkSettingsManager, inputController);
 }
 
-void Umbrella::InitialiseAudioUmbrella(PXAudio::AudioManager* audioManager)
+void Umbrella::InitialiseAudioUmbrella(IAudioService* audioManager)
 {
     CreateOnce(ForInitialise().m_audioAccess, audioManager);
 }
 
-void Umbrella::InitialiseHapticsUmbrella(Engine::Ref<PXHaptics::Haptics::HapticsManager> hapticsManager)
+void Umbrella::InitialiseHapticsUmbrella(Engine::Ref<Engine::Behaviour> hapticsManager)
 {
     CreateOnce(ForInitialise().m_hapticsAccess, hapticsManager);
 }

@@ -27,8 +27,9 @@ public:
                                        PXCore::UI::CoreUI* coreUI,
                                        PXCore::Network::NetworkSettingsManager* networkSettingsManager,
                                        Engine::Ref<PXCore::Input::PXInputController> inputController);
-    static void InitialiseAudioUmbrella(PXAudio::AudioManager* audioManager);
-    static void InitialiseHapticsUmbrella(Engine::Ref<PXHaptics::Haptics::HapticsManager> hapticsManager);
+    // The audio and haptics services reach the facade through the interfaces their managers implement.
+    static void InitialiseAudioUmbrella(IAudioService* audioManager);
+    static void InitialiseHapticsUmbrella(Engine::Ref<Engine::Behaviour> hapticsManager);
     static void InitialiseAdsUmbrella();
     static void InitialiseGDPRUmbrella();
     static void InitialiseCrossPromotionUmbrella();

@@ -10,6 +10,7 @@
 #include "game/GameManager.h"
 #include "game/Sliceable.h"
 #include "game/Stump.h"
+#include "haptics/HapticsManager.h"
 
 void GameAudio::Start()
 {

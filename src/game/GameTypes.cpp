@@ -1,9 +1,7 @@
 #include "game/GameTypes.h"
 
-#include "core/PellixTypes.h"
-#include "engine/core/TypeRegistration.h"
-#include "engine/ui/Canvas.h" // complete field types for the registration
 #include "engine/animation/Animator.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/paths/SplineController.h"
 #include "engine/paths/SplinePath.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h" // complete field types for the registration
 #include "game/CameraController.h"
 #include "game/Chainsaw.h"
 #include "game/GameAudio.h"
@@ -25,15 +24,9 @@
 #include "game/screens/LevelCompleteScreen.h"
 #include "game/screens/LevelSelectScreen.h"
 #include "game/screens/StartScreen.h"
-#include "capture/CPIAnimationPlayer.h"
-#include "capture/CPICanvas.h"
-#include "capture/CPICompletedEvent.h"
-#include "capture/CPIFTUE.h"
-#include "capture/CPILevelCompleteScreen.h"
 
 void RegisterGameTypes()
 {
-    PXCore::RegisterPellixTypes();
     Engine::RegisterType<GameManager>();
     Engine::RegisterType<StartScreen>();
     Engine::RegisterType<GameScreen>();
@@ -46,9 +39,4 @@ void RegisterGameTypes()
     Engine::RegisterType<Tree>();
     Engine::RegisterType<CameraController>();
     Engine::RegisterType<GameAudio>();
-    Engine::RegisterType<CPIAnimationPlayer>();
-    Engine::RegisterType<CPICanvas>();
-    Engine::RegisterType<CPICompletedEvent>();
-    Engine::RegisterType<CPIFTUE>();
-    Engine::RegisterType<CPILevelCompleteScreen>();
 }

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers every reflected type of the game (and of the layers below it) with the engine.
+// Registers the game's reflected types with the engine; the framework's come first
+// (PXCore::RegisterFrameworkTypes).
 void RegisterGameTypes();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/BaseBehaviour.h"
+#include "core/HapticsService.h"
 #include "engine/core/Routine.h"
 
 #include <cstdint>
@@ -11,22 +12,12 @@ class HapticsBase;
 
 // Short vibration feedback: on request, in bursts, and by itself when a UI control is pressed. Lives on
 // the start-up's "Haptics" object for the whole run; the device side is a HapticsBase.
-class HapticsManager : public PXCore::Utils::BaseBehaviour
+class HapticsManager : public PXCore::Utils::BaseBehaviour, public PXCore::IHapticsService
 {
     ENGINE_TYPE(PXHaptics::Haptics::HapticsManager, PXCore::Utils::BaseBehaviour)
 
 public:
-    enum class HapticType : int32_t
-    {
-        SELECTION = 0,
-        LIGHT = 1,
-        MEDIUM = 2,
-        HEAVY = 3,
-        NOTIFICATION = 4,
-        SUCCESS = 5,
-        WARNING = 6,
-        FAIL = 7,
-    };
+    using HapticType = PXCore::IHapticsService::HapticType;
     static constexpr const char* HAPTIC_ENABLED = "haptic_enabled";
     // UI controls with this tag give no automatic feedback when pressed.
     static constexpr const char* DONT_TRIGGER_HAPTIC_TAG = "DontTriggerHaptic";
@@ -40,16 +31,16 @@ public:
     void Initialise(std::unique_ptr<HapticsBase> haptics);
 
     // The stored switch (default on).
-    bool Enabled() const;
-    void SetEnabled(bool enabled);
+    bool Enabled() const override;
+    void SetEnabled(bool enabled) override;
     // Fixed when the manager is initialised.
-    bool Supported() const { return m_supported; }
+    bool Supported() const override { return m_supported; }
     // Vibrates when there is a supported device and the switch is on.
-    void Trigger(HapticType type);
+    void Trigger(HapticType type) override;
     // `hapticBurstAmount` triggers, each followed by a wait of up to `timeBetweenHapticsBurst` seconds
     // (a random share of it), in real or game time. Each trigger checks the switch again.
     void TriggerBurst(int32_t hapticBurstAmount, float timeBetweenHapticsBurst, HapticType hapticType,
-                      bool useRealTime);
+                      bool useRealTime) override;
 
     HapticsBase* Device() const { return m_haptics.get(); }
 

@@ -1,7 +1,9 @@
 #include "haptics/HapticsTypes.h"
 
+#include "core/ServiceStartUp.h"
 #include "engine/core/TypeRegistration.h"
 #include "haptics/HapticsManager.h"
+#include "haptics/HapticsStartUp.h"
 
 namespace PXHaptics::Haptics
 {
@@ -12,5 +14,6 @@ void RegisterHapticsTypes()
         return;
     registered = true;
     Engine::RegisterType<HapticsManager>();
+    PXCore::RegisterServiceStartUp(PXCore::ServiceStep::HAPTICS, &StartHapticsService);
 }
 } // namespace PXHaptics::Haptics

@@ -2,6 +2,6 @@
 
 namespace PXHaptics::Haptics
 {
-// Registers the haptics types (idempotent); RegisterPellixTypes calls it.
+// Registers the haptics folder's types and its start-up step (idempotent).
 void RegisterHapticsTypes();
 } // namespace PXHaptics::Haptics

@@ -1,6 +1,5 @@
 #include "user_interface/PopUpSettings.h"
 
-#include "audio/AudioSoundList.h"
 #include "core/AudioAccess.h"
 #include "core/CoreAccess.h"
 #include "core/HapticsAccess.h"
@@ -14,18 +13,6 @@ namespace PXUserInterface
 {
 namespace
 {
-// A click of the sound list on the effects channel; nothing before audio has started.
-void PlayClick(bool positive)
-{
-    PXCore::AudioAccess* audio = PXCore::Umbrella::Audio();
-    if (audio == nullptr || audio->GetAudioManager() == nullptr)
-        return;
-    Engine::Ref<PXAudio::AudioSoundList> list = audio->AudioSoundList();
-    if (!list)
-        return;
-    audio->PlaySFX(positive ? list->ButtonPositive : list->ButtonNegative, 0, true, false, {}, 2, 1.0f);
-}
-
 bool SfxEnabled()
 {
     PXCore::AudioAccess* audio = PXCore::Umbrella::Audio();

@@ -7,7 +7,6 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioSoundList.h"
 #include "audio/SoundToggleWidget.h"
-#include "core/PellixTypes.h"
 #include "core/Umbrella.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -15,6 +14,7 @@
 #include "engine/input/InputSimulator.h"
 #include "engine/testing/World.h"
 #include "engine/time/Time.h"
+#include "framework/FrameworkTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ struct ButtonWorld : ::testing::Test
 
     ButtonWorld()
     {
-        PXCore::RegisterPellixTypes();
+        PXCore::RegisterFrameworkTypes();
         manager->Initialise(
             Engine::Resources::Load<PXAudio::Interface::AudioInterface>("Audio/AudioInterface").Get());
         PXCore::Umbrella::InitialiseAudioUmbrella(manager.get());

@@ -7,7 +7,6 @@
 #include "audio/AudioSoundList.h"
 #include "audio/ProjectAudioChannels.h"
 #include "core/Pellix.h"
-#include "core/PellixTypes.h"
 #include "core/Umbrella.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioMixer.h"
@@ -18,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/World.h"
+#include "framework/FrameworkTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ struct AudioWorld : ::testing::Test
 
     AudioWorld()
     {
-        PXCore::RegisterPellixTypes();
+        PXCore::RegisterFrameworkTypes();
         audioInterface = Engine::Resources::Load<PXAudio::Interface::AudioInterface>("Audio/AudioInterface");
         manager->Initialise(audioInterface.Get());
     }
@@ -129,7 +129,7 @@ TEST_F(AudioWorld, SwitchesSelectTheirSnapshotAndSurviveARestart)
     world.Restart();
     store = SaveStoreKit::Publish();
     EXPECT_FALSE(store->GetBool(AudioManager::MUSIC_ENABLED, {}, true)) << "kept in the save store";
-    PXCore::RegisterPellixTypes();
+    PXCore::RegisterFrameworkTypes();
     audioInterface = Engine::Resources::Load<PXAudio::Interface::AudioInterface>("Audio/AudioInterface");
     AudioManager next;
     next.Initialise(audioInterface.Get());

@@ -18,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/World.h"
 #include "engine/time/Time.h"
+#include "framework/FrameworkTypes.h"
 #include "gameplay/kit/TouchArea.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,7 @@ protected:
     CaptureMode()
     {
         Engine::Log::SetConsoleEnabled(false);
+        PXCore::RegisterFrameworkTypes();
         RegisterGameTypes();
         Engine::SceneManager::LoadSceneNow("Capture");
 

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/World.h"
 #include "engine/time/Time.h"
+#include "framework/FrameworkTypes.h"
 #include "gameplay/kit/TouchArea.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ Engine::GameObject* Find(const char* name)
 TEST(CaptureScene, HeldPlayRunsTheContentToTheLevelCompleteOverlay)
 {
     Engine::Testing::World world{0.1};
+    PXCore::RegisterFrameworkTypes();
     RegisterGameTypes();
     Engine::SceneManager::LoadSceneNow("Capture");
     world.Step();

@@ -1,4 +1,5 @@
 #include "core/Umbrella.h"
+#include "audio/AudioManager.h"
 #include "core/DeviceSettingsManager.h"
 #include "core/LocalPushNotification.h"
 #include "core/Pellix.h"
@@ -109,10 +110,9 @@ TEST(Umbrella, DeviceAndNotificationCallsNeedTheirServicesWhichALaterInitialiseC
 TEST(Umbrella, SecondAudioInitialiseLeavesTheFirstAccessObjectAndManager)
 {
     Engine::Testing::World world;
-    // The access object only holds the manager; two distinct addresses are enough to tell them apart.
-    alignas(std::max_align_t) unsigned char first[1] = {}, second[1] = {};
-    auto* firstManager = reinterpret_cast<PXAudio::AudioManager*>(first);
-    auto* secondManager = reinterpret_cast<PXAudio::AudioManager*>(second);
+    PXAudio::AudioManager first, second; // never initialised: the access object only holds them
+    PXAudio::AudioManager* firstManager = &first;
+    PXAudio::AudioManager* secondManager = &second;
 
     Umbrella::InitialiseAudioUmbrella(firstManager);
     PXCore::AudioAccess* audio = Umbrella::Audio();

@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
+#include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "user_interface/ScreenManager.h"
 
@@ -33,6 +34,7 @@ TEST(GameScreenManager, EveryScreenHasItsTemplatePathAndNoneNamesNoTemplate)
     EXPECT_THROW(GameScreenManager::GetScreenDir(static_cast<ScreenID>(-1)), std::out_of_range);
 
     Engine::Testing::World world;
+    PXCore::RegisterFrameworkTypes();
     RegisterGameTypes();
     Engine::GameObject& canvas =
         Engine::GameObject::Create("Canvas", nullptr, Engine::GameObject::TransformKind::Rect);

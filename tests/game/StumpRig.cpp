@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "framework/FrameworkTypes.h"
 #include "game/CameraController.h"
 #include "game/Chainsaw.h"
 #include "game/GameTypes.h"
@@ -25,6 +26,7 @@ namespace StumpTest
 {
 Rig::Rig(const RigOptions& options)
 {
+    PXCore::RegisterFrameworkTypes();
     RegisterGameTypes();
     Engine::Application::SetInputSimulator(&input);
     m_material = std::make_unique<Engine::Material>("CrossSection");
@@ -55,9 +57,10 @@ Rig::Rig(const RigOptions& options)
         for (int32_t p = 0; p < options.controlPoints; ++p)
         {
             // Closed round the ring: the path ends where it starts, above the next ring's trigger.
-            const float angle =
-                6.2831853f * static_cast<float>(p) / static_cast<float>(std::max(options.controlPoints - 1, 1));
-            points.push_back({options.ringRadius * std::cos(angle), 0.0f, options.ringRadius * std::sin(angle)});
+            const float angle = 6.2831853f * static_cast<float>(p) /
+                                static_cast<float>(std::max(options.controlPoints - 1, 1));
+            points.push_back(
+                {options.ringRadius * std::cos(angle), 0.0f, options.ringRadius * std::sin(angle)});
         }
         path.SetStoredControlPoints(points);
 
@@ -67,7 +70,8 @@ Rig::Rig(const RigOptions& options)
         {
             Engine::GameObject& piece =
                 Engine::GameObject::Create("Piece" + std::to_string(g), &sliceObject.Transform());
-            const float angle = 6.2831853f * static_cast<float>(g) / static_cast<float>(options.groups.size());
+            const float angle =
+                6.2831853f * static_cast<float>(g) / static_cast<float>(options.groups.size());
             piece.Transform().SetLocalPosition({std::cos(angle), 0.0f, std::sin(angle)});
             piece.AddComponent<Engine::BoxCollider>().SetSize(Engine::Vec3{0.2f});
             Engine::Rigidbody& body = piece.AddComponent<Engine::Rigidbody>();

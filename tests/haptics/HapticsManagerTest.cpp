@@ -3,7 +3,6 @@
 #include "audio/SaveStoreKit.h"
 #include "core/HapticsAccess.h"
 #include "core/Pellix.h"
-#include "core/PellixTypes.h"
 #include "core/Umbrella.h"
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/Rumble.h"
 #include "engine/testing/World.h"
 #include "engine/time/Time.h"
+#include "framework/FrameworkTypes.h"
 #include "haptics/HapticsBase.h"
 #include "haptics/HapticsGameController.h"
 

@@ -1,3 +1,4 @@
+#include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "game/screens/StartScreen.h"
 #include "user_interface/ScreenManager.h"
@@ -69,6 +70,7 @@ struct BootStatsScenario : ::testing::Test
 {
     BootStatsScenario()
     {
+        PXCore::RegisterFrameworkTypes();
         RegisterGameTypes();
         Engine::Log::SetConsoleEnabled(false);
     }

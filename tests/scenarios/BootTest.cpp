@@ -1,3 +1,4 @@
+#include "framework/FrameworkTypes.h"
 #include "game/GameManager.h"
 #include "game/GameScreenManager.h"
 #include "game/GameTypes.h"
@@ -19,6 +20,7 @@ struct BootScenario : ::testing::Test
 {
     BootScenario()
     {
+        PXCore::RegisterFrameworkTypes();
         RegisterGameTypes();
         Engine::Log::SetConsoleEnabled(false);
     }

@@ -1,3 +1,4 @@
+#include "framework/FrameworkTypes.h"
 #include "game/CameraController.h"
 #include "game/Chainsaw.h"
 #include "game/GameManager.h"
@@ -35,6 +36,7 @@ struct CuttingPlayScenario : ::testing::Test
 {
     CuttingPlayScenario()
     {
+        PXCore::RegisterFrameworkTypes();
         RegisterGameTypes();
         Engine::Application::SetInputSimulator(&input);
     }

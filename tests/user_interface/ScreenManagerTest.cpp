@@ -1,9 +1,9 @@
 #include "user_interface/ScreenManager.h"
-#include "core/PellixTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/FrameworkTypes.h"
 #include "user_interface/Screen.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ class ScreenStack : public ::testing::Test
 protected:
     ScreenStack()
     {
-        PXCore::RegisterPellixTypes();
+        PXCore::RegisterFrameworkTypes();
         Engine::GameObject& canvasObject =
             Engine::GameObject::Create("Canvas", nullptr, Engine::GameObject::TransformKind::Rect);
         canvasObject.AddComponent<Engine::CanvasScaler>();

@@ -1,6 +1,5 @@
 #include "core/ui/PopUpBase.h"
 
-#include "audio/AudioSoundList.h"
 #include "core/AudioAccess.h"
 #include "core/CoreEvents.h"
 #include "core/UIEvents.h"
@@ -23,19 +22,14 @@ Engine::Canvas* MainCanvas()
         return nullptr;
     return core->GetCoreUI()->GetCanvas().Get();
 }
+} // namespace
 
-// The sound list's clip on the effects channel; nothing when audio has not started.
-void PlayClick(bool positive)
+void PopUpBase::PlayClick(bool positive)
 {
     PXCore::AudioAccess* audio = PXCore::Umbrella::Audio();
-    if (audio == nullptr || audio->GetAudioManager() == nullptr)
-        return;
-    Engine::Ref<PXAudio::AudioSoundList> list = audio->AudioSoundList();
-    if (!list)
-        return;
-    audio->PlaySFX(positive ? list->ButtonPositive : list->ButtonNegative, 0, true, false, {}, 2, 1.0f);
+    if (audio != nullptr && audio->GetAudioManager() != nullptr)
+        audio->PlayButtonClick(positive);
 }
-} // namespace
 
 Engine::GameObject* PopUpBase::InstantiateTemplate(const std::string& resourcePath)
 {

@@ -76,6 +76,9 @@ public:
 protected:
     // Subclasses that override this call it too.
     void OnDestroy() override;
+    // The sound list's positive or negative button click on the effects channel; nothing before audio
+    // has started.
+    static void PlayClick(bool positive);
 
 private:
     static Engine::GameObject* InstantiateTemplate(const std::string& resourcePath);

@@ -1,7 +1,7 @@
 #pragma once
 // Fills a reflected type's TypeInfo: factory, field loading, copying and writing, bound methods.
 // Heavy (nlohmann/json.hpp through the codecs): include it only in the registration .cpp files
-// (EngineTypes.cpp, PellixTypes.cpp, GameTypes.cpp) and in engine .cpp files.
+// (each folder's *Types.cpp: EngineTypes.cpp, CoreTypes.cpp, GameTypes.cpp, ...) and in engine .cpp files.
 #include "engine/assets/FieldCodecs.h"
 #include "engine/core/Object.h"
 #include "engine/core/Type.h"

@@ -2,6 +2,6 @@
 
 namespace PXGameplay
 {
-// Registers the reflected types of the touch-control kit (PXCore::RegisterPellixTypes calls it).
+// Registers the reflected types of the touch-control kit.
 void RegisterKitTypes();
 } // namespace PXGameplay

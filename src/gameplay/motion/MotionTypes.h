@@ -2,6 +2,6 @@
 
 namespace PXGameplay
 {
-// Registers the reflected types of the motion and utility module (PXCore::RegisterPellixTypes calls it).
+// Registers the reflected types of the motion and utility module.
 void RegisterMotionTypes();
 } // namespace PXGameplay

@@ -1,5 +1,4 @@
 #include "core/debugging/AssertManager.h"
-#include "core/PellixTypes.h"
 #include "core/debugging/Debugger.h"
 #include "core/debugging/Md5.h"
 #include "engine/core/Application.h"
@@ -10,6 +9,7 @@
 #include "engine/testing/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "framework/FrameworkTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct AssertManagerFixture : ::testing::Test
 {
     AssertManagerFixture()
     {
-        PXCore::RegisterPellixTypes();
+        PXCore::RegisterFrameworkTypes();
         Engine::Log::SetConsoleEnabled(false);
         Debugger::Init(SharedSystems::Names());
         manager = Debugger::GetAssertManager().Get();

@@ -1,11 +1,11 @@
 #include "core/debugging/Debugger.h"
-#include "core/PellixTypes.h"
 #include "core/debugging/AssertManager.h"
 #include "core/debugging/DebuggerSettingsScriptable.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/testing/World.h"
+#include "framework/FrameworkTypes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -93,7 +93,7 @@ nlohmann::json SettingsEnabling(std::initializer_list<const char*> systems)
 
 struct DebuggerFixture : ::testing::Test
 {
-    DebuggerFixture() { PXCore::RegisterPellixTypes(); }
+    DebuggerFixture() { PXCore::RegisterFrameworkTypes(); }
     ConsoleCapture console;
 };
 

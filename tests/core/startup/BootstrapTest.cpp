@@ -5,7 +5,6 @@
 #include "core/CoreEvents.h"
 #include "core/DeviceSettingsManager.h"
 #include "core/PXInputController.h"
-#include "core/PellixTypes.h"
 #include "core/Umbrella.h"
 #include "core/UseStatsManager.h"
 #include "core/debugging/Debugger.h"
@@ -16,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/World.h"
+#include "framework/FrameworkTypes.h"
 #include "haptics/HapticsManager.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ struct BootstrapFixture : ::testing::Test
 {
     BootstrapFixture()
     {
-        PXCore::RegisterPellixTypes();
+        PXCore::RegisterFrameworkTypes();
         Engine::RegisterType<StartupProbe>();
         StartupProbe::s_seen.clear();
         Engine::Log::SetConsoleEnabled(false);
@@ -157,8 +157,9 @@ TEST_F(BootstrapFixture, StartUpBringsUpEveryServiceThenSwitchesOnTheListedObjec
     const auto relay = Engine::Object::FindObjectOfType<PXCore::AppDelegateLoudspeaker>();
     const auto device = Engine::Object::FindObjectOfType<PXCore::DeviceSettings::DeviceSettingsManager>();
     const auto input = Engine::Object::FindObjectOfType<PXCore::Input::PXInputController>();
-    const auto haptics = PXCore::Umbrella::Haptics()->GetHapticsManager();
+    const auto haptics = Engine::Object::FindObjectOfType<PXHaptics::Haptics::HapticsManager>();
     ASSERT_TRUE(relay && device && input && haptics);
+    EXPECT_EQ(PXCore::Umbrella::Haptics()->GetHapticsManager(), haptics.Get()) << "the facade's manager";
     EXPECT_EQ(haptics->GameObject().Name(), "Haptics");
     EXPECT_EQ(haptics->Transform().Parent(), PXCore::Bootstrap::Instance()->Transform().Parent());
     EXPECT_EQ(relay->GameObject().Name(), "AppDelegateLoudspeaker");

@@ -1,12 +1,12 @@
 #include "core/UseStatsManager.h"
 #include "core/CoreEvents.h"
 #include "core/Pellix.h"
-#include "core/PellixTypes.h"
 #include "core/Umbrella.h"
 #include "core/save_data/SaveDataManager.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/testing/World.h"
+#include "framework/FrameworkTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ struct UseStatsFixture : ::testing::Test
 {
     UseStatsFixture()
     {
-        PXCore::RegisterPellixTypes();
+        PXCore::RegisterFrameworkTypes();
         Engine::Log::SetConsoleEnabled(false);
         Boot();
     }

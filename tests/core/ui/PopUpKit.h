@@ -1,5 +1,4 @@
 #pragma once
-#include "core/PellixTypes.h"
 #include "core/Umbrella.h"
 #include "core/save_data/SaveDataManager.h"
 #include "core/ui/CoreUI.h"
@@ -7,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
+#include "framework/FrameworkTypes.h"
 
 #include <memory>
 
@@ -33,7 +33,7 @@ struct PopUpWorld
 
     explicit PopUpWorld(bool withCanvas = true)
     {
-        PXCore::RegisterPellixTypes();
+        PXCore::RegisterFrameworkTypes();
         store = std::make_unique<PXCore::SaveData::SaveDataManager>();
         store->Initialise(nullptr);
         if (withCanvas)

@@ -1,11 +1,11 @@
 #include "core/ui/UIAnimator.h"
-#include "core/PellixTypes.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/World.h"
+#include "framework/FrameworkTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ struct UIAnimatorTest : ::testing::Test
 
     UIAnimatorTest()
     {
-        PXCore::RegisterPellixTypes();
+        PXCore::RegisterFrameworkTypes();
         const int32_t layer = controller->AddLayer("Base Layer");
         controller->AddState(layer, "Idle", idle.get());
         controller->AddState(layer, "Move", move.get());

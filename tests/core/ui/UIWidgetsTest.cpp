@@ -1,4 +1,3 @@
-#include "core/PellixTypes.h"
 #include "core/ui/LoadingSpinnerWidget.h"
 #include "core/ui/NonDrawingGraphic.h"
 #include "core/ui/PellixCanvas.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VertexHelper.h"
+#include "framework/FrameworkTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using Kind = Engine::GameObject::TransformKind;
 TEST(LoadingSpinner, ShowsWhileRequestsAreOutstandingAndNeverCountsBelowZero)
 {
     Engine::Testing::World world;
-    PXCore::RegisterPellixTypes();
+    PXCore::RegisterFrameworkTypes();
     Engine::GameObject& spinnerObject = Engine::GameObject::Create("Spinner");
     auto& spinner = spinnerObject.AddComponent<PXCore::UI::LoadingSpinnerWidget>();
     EXPECT_FALSE(spinnerObject.ActiveSelf()) << "starts hidden";
@@ -48,7 +48,7 @@ struct SafeArea : ::testing::Test
 
     void Make(Engine::Rect safeArea)
     {
-        PXCore::RegisterPellixTypes();
+        PXCore::RegisterFrameworkTypes();
         world.Platform().SetSafeArea(safeArea);
         Engine::GameObject& root = Engine::GameObject::Create("Root", nullptr, Kind::Rect);
         root.AddComponent<Engine::Canvas>(); // the screen's; the fitted canvas is nested in it
@@ -90,7 +90,7 @@ TEST_F(SafeArea, ATopInsetLowersTheUpperEdgeAndSideInsetsAreIgnored)
 TEST(NonDrawing, HasNoGeometryButTakesTouches)
 {
     Engine::Testing::World world;
-    PXCore::RegisterPellixTypes();
+    PXCore::RegisterFrameworkTypes();
     Engine::GameObject& canvas = Engine::GameObject::Create("Canvas", nullptr, Kind::Rect);
     canvas.AddComponent<Engine::Canvas>();
     Engine::GameObject& hit = Engine::GameObject::Create("Hit", &canvas.Transform(), Kind::Rect);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the capture mode's reflected types with the engine (idempotent).
+void RegisterCaptureTypes();

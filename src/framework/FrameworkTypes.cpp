@@ -1,0 +1,23 @@
+#include "framework/FrameworkTypes.h"
+
+#include "audio/AudioTypes.h"
+#include "capture/CaptureTypes.h"
+#include "core/CoreTypes.h"
+#include "gameplay/kit/KitTypes.h"
+#include "gameplay/motion/MotionTypes.h"
+#include "haptics/HapticsTypes.h"
+#include "user_interface/UserInterfaceTypes.h"
+
+namespace PXCore
+{
+void RegisterFrameworkTypes()
+{
+    PXCore::RegisterCoreTypes();
+    PXAudio::RegisterAudioTypes();
+    PXHaptics::Haptics::RegisterHapticsTypes();
+    PXUserInterface::RegisterUserInterfaceTypes();
+    PXGameplay::RegisterMotionTypes();
+    PXGameplay::RegisterKitTypes();
+    RegisterCaptureTypes();
+}
+} // namespace PXCore

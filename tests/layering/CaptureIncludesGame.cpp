@@ -1,0 +1,2 @@
+// Must not build: a framework service never includes the game.
+#include "game/GameManager.h"

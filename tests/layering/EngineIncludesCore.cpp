@@ -1,0 +1,2 @@
+// Must not build: the engine sits below the framework.
+#include "core/Pellix.h"

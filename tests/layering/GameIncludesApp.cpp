@@ -1,0 +1,2 @@
+// Must not build: the game sits below the executable.
+#include "app/CommandLine.h"
