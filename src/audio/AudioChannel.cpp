@@ -105,7 +105,9 @@ void AudioChannel::StopFade()
 void AudioChannel::Pause(float time)
 {
     Engine::AudioSource& source = GetAudioSource();
-    if (!m_channelPaused)
+    // Kept while an unpause fade still climbs back to it, so pausing again mid-way does not take the
+    // halfway volume for the one to return to.
+    if (!m_volumeBeforePause)
         m_volumeBeforePause = source.Volume();
     m_channelPaused = true;
     if (Engine::Math::Approximately(time, 0.0f))
@@ -115,7 +117,7 @@ void AudioChannel::Pause(float time)
         return;
     }
     StopFade();
-    m_pauseFn = StartCoroutine(Fade(0.0f, time));
+    m_pauseFn = StartCoroutine(Fade(0.0f, time, FadeEnd::PAUSE));
 }
 
 void AudioChannel::Unpause(float time)
@@ -132,17 +134,17 @@ void AudioChannel::Unpause(float time)
         m_volumeBeforePause.reset();
         return;
     }
-    m_volumeBeforePause.reset();
-    m_pauseFn = StartCoroutine(Fade(m_baseVolume, time));
+    // The fade lets go of the remembered volume when it arrives.
+    m_pauseFn = StartCoroutine(Fade(m_volumeBeforePause.value_or(m_baseVolume), time, FadeEnd::RESUME));
 }
 
-Engine::Routine AudioChannel::Fade(float target, float time)
+Engine::Routine AudioChannel::Fade(float target, float time, FadeEnd end)
 {
     Engine::AudioSource& source = GetAudioSource();
     target = std::clamp(target, 0.0f, 1.0f); // a source's volume never leaves 0..1
     const float start = source.Volume();
-    // Fading up from a pause (faded or instant) needs the source running again.
-    if (target > 0.0f)
+    // Fading back from a pause (faded or instant) needs the source running again.
+    if (end == FadeEnd::RESUME)
         source.UnPause();
     for (;;)
     {
@@ -150,11 +152,14 @@ Engine::Routine AudioChannel::Fade(float target, float time)
         if (Engine::Math::Approximately(volume, target))
         {
             source.SetVolume(target);
-            if (target <= 0.0f)
+            if (end == FadeEnd::PAUSE)
                 source.Pause();
+            else
+                m_volumeBeforePause.reset();
             break;
         }
-        const float step = (target - start) * Engine::Time::DeltaTime() / time;
+        // Unscaled: a game frozen at time scale 0 still fades its sound out and back.
+        const float step = (target - start) * Engine::Time::UnscaledDeltaTime() / time;
         const float next = target > volume ? std::min(target, volume + std::abs(step))
                                            : std::max(target, volume - std::abs(step));
         source.SetVolume(next);

@@ -32,11 +32,11 @@ public:
               std::function<void()> callback = {}, float pitch = 1.0f);
     void PlayOneShot(const AudioClipReference& clip, float volume = 1.0f, float pitch = 1.0f);
     void Stop();
-    // time 0 pauses at once; otherwise the volume fades to 0 over `time` seconds and then the source
-    // pauses.
+    // time 0 pauses at once; otherwise the volume fades to 0 over `time` seconds of real time and then
+    // the source pauses.
     void Pause(float time);
-    // time 0 resumes at once at the volume the channel had before the pause; otherwise the source
-    // resumes and fades to the base volume over `time` seconds.
+    // Resumes the source and brings back the volume it had before the pause (the base volume when
+    // there was none): at once for time 0, otherwise as a fade over `time` seconds of real time.
     void Unpause(float time);
     void SetVolume(float volume) { m_baseVolume = volume; }
     float GetVolume() const { return m_baseVolume; }
@@ -48,7 +48,14 @@ public:
 
 private:
     Engine::Routine ClipEnd(float seconds);
-    Engine::Routine Fade(float target, float time);
+    // What a fade does once it reaches its volume: pause the source, or (having resumed it when it
+    // began) forget the volume from before the pause.
+    enum class FadeEnd
+    {
+        PAUSE,
+        RESUME,
+    };
+    Engine::Routine Fade(float target, float time, FadeEnd end);
     void CancelClipEnd();
     void StopFade();
 

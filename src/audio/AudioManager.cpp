@@ -51,13 +51,6 @@ Engine::Routine Glide(Engine::Ref<Engine::AudioSource> source, float volume, flo
     if (source)
         source->SetVolume(volume);
 }
-
-// The clip once through a temporary source at the world origin.
-void PlayAtOrigin(const Engine::Ref<Engine::AudioClip>& clip, float volume)
-{
-    if (clip)
-        Engine::AudioSource::PlayClipAtPoint(clip, Engine::Vec3{0.0f}, volume);
-}
 } // namespace
 
 void AudioManager::Initialise(IDelegate* del)
@@ -153,6 +146,17 @@ void AudioManager::Play(const AudioClipReference& clipRef, int32_t channel, uint
         GetChannel(channel).Play(clipRef, delay, force, looping, std::move(callback), pitch);
     else
         PlayAtOrigin(clipRef.audioClip, clipRef.volume);
+}
+
+void AudioManager::PlayAtOrigin(const Engine::Ref<Engine::AudioClip>& clip, float volume) const
+{
+    if (!clip)
+        return;
+    // Through the effects group, so the switches and the advert mute reach it like any other effect.
+    const Engine::Ref<Engine::AudioMixerGroup> effects = ValidChannel(CHANNEL_SFX)
+                                                             ? GetChannel(CHANNEL_SFX).GetAudioMixerGroup()
+                                                             : Engine::Ref<Engine::AudioMixerGroup>();
+    Engine::AudioSource::PlayClipAtPoint(clip, Engine::Vec3{0.0f}, volume, effects);
 }
 
 void AudioManager::PlayOneShot(const AudioClipReference& clip, int32_t channel, float volume, float pitch)

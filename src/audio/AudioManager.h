@@ -11,6 +11,7 @@
 
 namespace Engine
 {
+class AudioClip;
 class AudioMixer;
 class AudioMixerSnapshot;
 class AudioSource;
@@ -63,7 +64,8 @@ public:
     // None without a delegate.
     Engine::Ref<PXAudio::AudioSoundList> AudioSoundList() const override;
 
-    // On a valid channel the channel's Play; any other number plays the clip once at the world origin.
+    // On a valid channel the channel's Play; any other number plays the clip once at the world origin,
+    // through the effects channel's group.
     void Play(const AudioClipReference& clipRef, int32_t channel, uint64_t delay = 0, bool force = false,
               bool looping = false, std::function<void()> callback = {}, float pitch = 1.0f) override;
     void PlayOneShot(const AudioClipReference& clip, int32_t channel, float volume = 1.0f,
@@ -91,6 +93,8 @@ private:
     bool ValidChannel(int32_t channel) const { return channel >= 0 && channel < ChannelCount(); }
     const IDelegate* Delegate() const;
     void SelectSnapshot();
+    // The clip once through a temporary source at the world origin (the fallback without a channel).
+    void PlayAtOrigin(const Engine::Ref<Engine::AudioClip>& clip, float volume) const;
 
     IDelegate* m_delegate = nullptr;
     Engine::Ref<Engine::Object> m_delegateObject; // when the delegate is an asset: tells when it is gone

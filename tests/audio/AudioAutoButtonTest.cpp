@@ -9,6 +9,8 @@
 #include "audio/SoundToggleWidget.h"
 #include "core/Umbrella.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSimulator.h"
@@ -17,6 +19,8 @@
 #include "framework/FrameworkTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -38,16 +42,27 @@ struct ButtonWorld : ::testing::Test
     }
     ~ButtonWorld() { Engine::Application::SetInputSimulator(nullptr); }
 
-    // What a tap at `where` makes heard on the effects channel.
-    float TapAndListen(Engine::Vec2 where)
+    // What a tap at `where` makes heard, and how many voices it started (a voice counts even when
+    // its group is silent).
+    struct Tap
+    {
+        float peak;
+        int32_t voices;
+    };
+    Tap TapAndListen(Engine::Vec2 where)
     {
         AudioTestKit::Device().StopCapture();
         world.Step(10); // the last click has died away
         const int32_t frame = Engine::Time::FrameCount() + 1;
         finger.Hold(frame, frame + 2, 0, where);
         AudioTestKit::Device().StartCapture();
-        world.Step(4);
-        return AudioTestKit::Peak(AudioTestKit::Device().TakeCaptured());
+        int32_t voices = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            world.Step(1);
+            voices = std::max(voices, Engine::Audio::AudioSystem::Get().Mixer().LastActiveVoices());
+        }
+        return {AudioTestKit::Peak(AudioTestKit::Device().TakeCaptured()), voices};
     }
 };
 
@@ -55,24 +70,29 @@ TEST_F(ButtonWorld, APressOnAControlClicksUnlessTaggedOrEffectsAreOff)
 {
     Engine::Button& button = PressKit::MakeButton();
     world.Step(1);
-    EXPECT_GT(TapAndListen(PressKit::ON_BUTTON), 0.05f) << "the AutoButton clip";
-    EXPECT_EQ(TapAndListen(PressKit::OFF_BUTTON), 0.0f) << "a press outside any control";
+    const Tap click = TapAndListen(PressKit::ON_BUTTON);
+    EXPECT_GT(click.peak, 0.05f) << "the AutoButton clip";
+    EXPECT_EQ(click.voices, 1);
+    EXPECT_EQ(TapAndListen(PressKit::OFF_BUTTON).voices, 0) << "a press outside any control";
 
+    // Not a click into the silenced effects group: none is started at all.
     manager->SetSFXEnabled(false);
-    EXPECT_EQ(TapAndListen(PressKit::ON_BUTTON), 0.0f);
+    EXPECT_EQ(TapAndListen(PressKit::ON_BUTTON).voices, 0) << "effects off";
     manager->SetSFXEnabled(true);
 
     button.GameObject().SetTag(PXAudio::AudioAutoButton::DONT_TRIGGER_AUTO_SOUND_TAG);
-    EXPECT_EQ(TapAndListen(PressKit::ON_BUTTON), 0.0f);
+    EXPECT_EQ(TapAndListen(PressKit::ON_BUTTON).voices, 0) << "tagged";
 }
 
 TEST_F(ButtonWorld, AnotherAutoButtonInTheSceneDoesNotClickTwice)
 {
     PressKit::MakeButton();
     world.Step(1);
-    const float once = TapAndListen(PressKit::ON_BUTTON);
+    const Tap once = TapAndListen(PressKit::ON_BUTTON);
     Engine::GameObject::Create("Second").AddComponent<PXAudio::AudioAutoButton>();
-    EXPECT_FLOAT_EQ(TapAndListen(PressKit::ON_BUTTON), once);
+    const Tap again = TapAndListen(PressKit::ON_BUTTON);
+    EXPECT_FLOAT_EQ(again.peak, once.peak);
+    EXPECT_EQ(again.voices, 1);
 }
 
 TEST_F(ButtonWorld, TheSoundSwitchTurnsMusicAndEffectsTogetherAndShowsWhichIsOn)

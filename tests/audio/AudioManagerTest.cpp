@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/World.h"
+#include "engine/time/Time.h"
 #include "framework/FrameworkTypes.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,47 @@ TEST_F(AudioWorld, SwitchesSelectTheirSnapshotAndSurviveARestart)
     EXPECT_EQ(Snapshot(), "effects only");
 }
 
+TEST_F(AudioWorld, EverySoundObeysTheSwitchesAndTheAdvertMuteOnAnyChannelOrAtAPoint)
+{
+    const int32_t master = AudioManager::CHANNEL_MASTER;
+    const int32_t music = AudioManager::CHANNEL_MUSIC;
+    const int32_t sfx = AudioManager::CHANNEL_SFX;
+    const int32_t point = AudioManager::CHANNEL_ONESHOT;
+    struct Case
+    {
+        bool music, sfx, advert;
+        int32_t channel;
+        bool heard;
+    };
+    const Case cases[] = {
+        {true, true, false, master, true},    {true, true, false, point, true},
+        {false, false, false, master, false}, {false, false, false, point, false},
+        {false, false, false, music, false},  {false, false, false, sfx, false},
+        {true, false, false, point, false},   {true, false, false, music, true},
+        {false, true, false, point, true},    {true, true, true, master, false},
+        {true, true, true, point, false},     {true, true, true, music, false},
+    };
+    for (const Case& c : cases)
+    {
+        manager->SetMusicEnabled(c.music);
+        manager->SetSFXEnabled(c.sfx);
+        if (c.advert)
+            manager->HandleAdStartedShow();
+        Device().StartCapture();
+        manager->Play(Ref(clip), c.channel, 0, true);
+        world.Step(2);
+        const float peak = Peak(Device().TakeCaptured());
+        Device().StopCapture();
+        manager->Stop(c.channel);
+        world.Step(25); // a point playback cannot be stopped: let it end
+        if (c.heard)
+            EXPECT_GT(peak, 0.3f) << c.music << c.sfx << c.advert << " channel " << c.channel;
+        else
+            EXPECT_EQ(peak, 0.0f) << c.music << c.sfx << c.advert << " channel " << c.channel;
+        manager->HandleAdFailedShow();
+    }
+}
+
 TEST_F(AudioWorld, AdvertsMuteEverythingAndGiveTheSwitchesBack)
 {
     manager->SetMusicEnabled(false);
@@ -245,7 +287,66 @@ TEST_F(AudioWorld, AClipEndCallbackFiresOnceAfterTheClipAndNotForAReplacedOrStop
     EXPECT_TRUE(manager->GetAudioSourceForChannel(AudioManager::CHANNEL_SFX).IsPlaying());
 }
 
-TEST_F(AudioWorld, PausingFadesOutThenPausesAndUnpausingFadesBackToTheBaseVolume)
+TEST_F(AudioWorld, TheClipEndWaitFollowsThePitchAndLeavesOutPausedTime)
+{
+    // The 0.2 s clip at 100 frames a second: how many frames its end takes at each pitch.
+    struct Case
+    {
+        float pitch;
+        int frames;
+    };
+    const Case cases[] = {{1.0f, 20}, {2.0f, 10}, {0.5f, 40}};
+    int calls = 0;
+    for (const Case& c : cases)
+    {
+        calls = 0;
+        manager->Play(
+            Ref(clip), AudioManager::CHANNEL_SFX, 0, true, false, [&calls] { ++calls; }, c.pitch);
+        world.Step(c.frames - 1);
+        EXPECT_EQ(calls, 0) << "pitch " << c.pitch;
+        world.Step(2);
+        EXPECT_EQ(calls, 1) << "pitch " << c.pitch;
+    }
+
+    // Paused 0.3 s after 0.05 s: the end comes 0.15 s after the unpause, not during the pause.
+    calls = 0;
+    manager->Play(Ref(clip), AudioManager::CHANNEL_SFX, 0, true, false, [&calls] { ++calls; });
+    world.Step(5);
+    manager->PauseChannel(AudioManager::CHANNEL_SFX, 0.0f);
+    world.Step(30);
+    manager->UnpauseChannel(AudioManager::CHANNEL_SFX, 0.0f);
+    world.Step(14);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(manager->GetAudioSourceForChannel(AudioManager::CHANNEL_SFX).IsPlaying()) << "still sounding";
+    world.Step(2);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AudioWorld, PauseFadesRunOnRealTimeAndComeBackToTheVolumeBeforeThePause)
+{
+    Engine::AudioSource& source = manager->GetAudioSourceForChannel(AudioManager::CHANNEL_MUSIC);
+    manager->Play(Ref(clip, 0.6f), AudioManager::CHANNEL_MUSIC, 0, true, true);
+    Engine::Time::SetTimeScale(0.0f); // a frozen game
+    manager->PauseChannel(AudioManager::CHANNEL_MUSIC, 0.5f);
+    world.Step(55);
+    EXPECT_EQ(source.Volume(), 0.0f);
+    EXPECT_FALSE(source.IsPlaying());
+
+    manager->UnpauseChannel(AudioManager::CHANNEL_MUSIC, 0.5f);
+    world.Step(25);
+    EXPECT_NEAR(source.Volume(), 0.3f, 0.02f);
+    // Paused again on the way back: the volume to return to is still the one from before.
+    manager->PauseChannel(AudioManager::CHANNEL_MUSIC, 0.2f);
+    world.Step(30);
+    EXPECT_EQ(source.Volume(), 0.0f);
+    manager->UnpauseChannel(AudioManager::CHANNEL_MUSIC, 0.3f);
+    world.Step(40);
+    EXPECT_FLOAT_EQ(source.Volume(), 0.6f) << "not the base volume 1";
+    EXPECT_TRUE(source.IsPlaying());
+    Engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(AudioWorld, PausingFadesOutThenPausesAndUnpausingFadesBackIn)
 {
     PXAudio::AudioChannel& music = manager->GetChannel(AudioManager::CHANNEL_MUSIC);
     Engine::AudioSource& source = music.GetAudioSource();
@@ -290,14 +391,14 @@ TEST_F(AudioWorld, UnpausingAtOnceAfterAFadedPauseRestoresTheVolumeBeforeThePaus
     EXPECT_FLOAT_EQ(source.Volume(), 0.6f);
     EXPECT_TRUE(source.IsPlaying());
 
-    // An instant pause holds the volume; a faded unpause brings the source back.
+    // An instant pause holds the volume; a faded unpause brings the source back at it.
     manager->PauseChannel(AudioManager::CHANNEL_MUSIC, 0.0f);
     world.Step(1);
     EXPECT_FALSE(source.IsPlaying());
     manager->UnpauseChannel(AudioManager::CHANNEL_MUSIC, 0.3f);
     world.Step(40);
     EXPECT_TRUE(source.IsPlaying());
-    EXPECT_FLOAT_EQ(source.Volume(), music.GetVolume());
+    EXPECT_FLOAT_EQ(source.Volume(), 0.6f);
 }
 
 TEST_F(AudioWorld, OneShotsOverlapOnTheirChannelAtTheReferenceTimesTheScale)

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace
@@ -93,12 +95,26 @@ TEST_F(HapticsWorld, ABurstTriggersItsCountWithRandomGapsUpToTheGivenTime)
     manager->TriggerBurst(3, 0.2f, HapticType::LIGHT, false);
     world.StepSeconds(1.0);
     ASSERT_EQ(hits.size(), 3u);
+    for (const RecordingHaptics::Hit& hit : hits)
+        EXPECT_EQ(hit.type, HapticType::LIGHT);
+
+    // Over a long burst the gaps spread across the whole range below the bound; a fixed wait (the
+    // bound, or none) would give one gap over and over.
+    hits.clear();
+    manager->TriggerBurst(30, 0.2f, HapticType::LIGHT, false);
+    world.StepSeconds(8.0);
+    ASSERT_EQ(hits.size(), 30u);
+    std::set<long> frames; // gaps in whole 0.01 s frames
     for (size_t i = 1; i < hits.size(); ++i)
     {
-        EXPECT_EQ(hits[i].type, HapticType::LIGHT);
-        // A gap is a wait of up to 0.2 s, rounded up to the next 0.01 s frame.
-        EXPECT_LE(hits[i].time - hits[i - 1].time, 0.2 + 0.011);
+        const double gap = hits[i].time - hits[i - 1].time;
+        // A wait below 0.2 s ends on the frame that reaches it: at most 0.2 s after the trigger.
+        EXPECT_LE(gap, 0.2 + 1e-6) << "gap " << i;
+        frames.insert(std::lround(gap / 0.01));
     }
+    EXPECT_GE(frames.size(), 8u) << "random gaps";
+    EXPECT_LT(*frames.begin(), 8) << "some short";
+    EXPECT_GT(*frames.rbegin(), 12) << "some long";
 }
 
 TEST_F(HapticsWorld, ARealTimeBurstIgnoresTheTimeScaleAndTheSwitchSilencesTheRest)

@@ -4,10 +4,10 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipData.h"
+#include "engine/audio/TemporaryAudio.h"
 #include "engine/audio/VoiceMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,6 +240,16 @@ bool AudioSource::IsPlaying() const
     return m_expectPlaying && !m_expectPaused;
 }
 
+bool AudioSource::HasFinished() const
+{
+    if (!HasSlot())
+        return true;
+    const uint64_t word = AudioSystem::Current()->Status(m_slot).word.load(std::memory_order_acquire);
+    if (Audio::SourceStatus::SequenceOf(word) == m_stateSequence)
+        return !(word & Audio::SourceStatus::PLAYING);
+    return !m_expectPlaying;
+}
+
 float AudioSource::Time() const
 {
     if (!HasSlot())
@@ -265,7 +275,8 @@ void AudioSource::SetTime(float seconds)
     m_expectPlaying = playing || m_expectPlaying;
 }
 
-void AudioSource::PlayClipAtPoint(const Ref<AudioClip>& clip, Vec3 position, float volume)
+void AudioSource::PlayClipAtPoint(const Ref<AudioClip>& clip, Vec3 position, float volume,
+                                  Ref<AudioMixerGroup> group)
 {
     if (!clip)
         return;
@@ -274,10 +285,11 @@ void AudioSource::PlayClipAtPoint(const Ref<AudioClip>& clip, Vec3 position, flo
     AudioSource& source = object.AddComponent<AudioSource>();
     source.SetClip(clip);
     source.SetVolume(volume);
+    source.SetOutputAudioMixerGroup(group);
     source.Play();
-    // Destroying follows scaled time, the clip real time: a near-frozen game still lets the object go.
-    const float scale = std::max(0.01f, Time::TimeScale());
-    Object::Destroy(&object, clip->Length() * scale);
+    // Not after the clip's length: game time and a device's buffers both run apart from the voice,
+    // and releasing the source early cuts the clip's end.
+    object.AddComponent<TemporaryAudio>();
 }
 
 void AudioSource::OnEnable()

@@ -49,12 +49,18 @@ public:
     void UnPause();
     // Sounding or waiting for a delayed start; false while paused.
     bool IsPlaying() const;
+    // Neither sounding, waiting for a delayed start nor held by a pause: the last Play has reached its
+    // clip's end as the audio thread reports it (so every sample of it has gone to the device), was
+    // stopped, or never came. One-shots do not count.
+    bool HasFinished() const;
     // Seconds into the clip.
     float Time() const;
     void SetTime(float seconds);
 
-    // A temporary object at `position` that plays the clip once and is destroyed after it.
-    static void PlayClipAtPoint(const Ref<AudioClip>& clip, Vec3 position, float volume = 1.0f);
+    // A temporary object at `position` that plays the clip once into `group` (none: straight to the
+    // output) and is destroyed once its source has finished.
+    static void PlayClipAtPoint(const Ref<AudioClip>& clip, Vec3 position, float volume = 1.0f,
+                                Ref<AudioMixerGroup> group = {});
 
 protected:
     void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioFieldCodecs.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/TemporaryAudio.h"
 #include "engine/audio/WavReader.h"
 #include "engine/core/TypeRegistration.h"
 
@@ -93,6 +94,7 @@ void RegisterAudioEngineTypes()
     RegisterType<AudioMixerGroup>(Creatable::No);
     RegisterType<AudioMixerSnapshot>(Creatable::No);
     RegisterType<AudioSource>();
+    RegisterType<TemporaryAudio>();
 
     Resources::RegisterLoader("wav", AudioClip::StaticType(),
                               [](const AssetRequest& request)

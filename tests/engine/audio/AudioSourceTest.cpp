@@ -5,11 +5,17 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioMixerSnapshot.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/testing/World.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -82,8 +88,10 @@ TEST_F(SourceWorld, PauseHoldsThePlaceAndUnPauseGoesOnFromIt)
     world.Step(10);
     source.Pause();
     EXPECT_FALSE(source.IsPlaying());
+    EXPECT_FALSE(source.HasFinished()) << "a pause holds the clip";
     world.Step(10);
     EXPECT_NEAR(source.Time(), 0.1f, 1e-4f);
+    EXPECT_FALSE(source.HasFinished());
     source.UnPause();
     EXPECT_TRUE(source.IsPlaying());
     world.Step(10);
@@ -93,6 +101,7 @@ TEST_F(SourceWorld, PauseHoldsThePlaceAndUnPauseGoesOnFromIt)
     EXPECT_NEAR(source.Time(), 0.45f, 1e-6f);
     world.Step(6);
     EXPECT_FALSE(source.IsPlaying()) << "0.05 s were left after the jump";
+    EXPECT_TRUE(source.HasFinished());
     source.Pause();
     source.UnPause();
     world.Step(1);
@@ -160,5 +169,62 @@ TEST_F(SourceWorld, AClipPlayedAtAPointTakesATemporaryObjectThatGoesAfterIt)
     EXPECT_TRUE(played);
     world.Step(3);
     EXPECT_FALSE(played);
+}
+} // namespace
+
+namespace
+{
+// A device that mixes only when the test asks, as a real one runs behind the game by its buffers.
+class HeldDevice final : public Engine::Audio::AudioDevice
+{
+public:
+    void Start(Engine::Audio::VoiceMixer& mixer) override { m_mixer = &mixer; }
+    void Stop() override { m_mixer = nullptr; }
+    int32_t SampleRate() const override { return 44100; }
+    std::string Name() const override { return "held"; }
+
+    std::vector<float> Render(int32_t frames)
+    {
+        std::vector<float> out(2 * static_cast<size_t>(frames));
+        m_mixer->Render(out.data(), frames);
+        return out;
+    }
+
+private:
+    Engine::Audio::VoiceMixer* m_mixer = nullptr;
+};
+
+TEST(PlayClipAtPoint, TheTemporarySourceStaysUntilItsVoiceHasPlayedTheWholeClip)
+{
+    HeldDevice* device = nullptr;
+    struct FactoryGuard
+    {
+        explicit FactoryGuard(HeldDevice*& device)
+        {
+            Engine::Audio::AudioSystem::SetDeviceFactory(
+                [&device]
+                {
+                    auto made = std::make_unique<HeldDevice>();
+                    device = made.get();
+                    return made;
+                });
+        }
+        ~FactoryGuard() { Engine::Audio::AudioSystem::SetDeviceFactory({}); }
+    } guard(device);
+    Engine::Testing::World world{0.01};
+    auto clip = ConstantClip(0.5f, 0.5f);
+    AudioSource::PlayClipAtPoint(clip.get(), Engine::Vec3{0.0f});
+    ASSERT_NE(device, nullptr);
+    const Engine::Ref<AudioSource> played = Engine::Object::FindObjectOfType<AudioSource>();
+    ASSERT_TRUE(played);
+
+    world.Step(80);
+    ASSERT_TRUE(played) << "0.8 s of game time have passed, but the device has not mixed the clip yet";
+    const std::vector<float> heard = device->Render(22050 + 441);
+    EXPECT_EQ(FirstSound(heard), 0);
+    EXPECT_FLOAT_EQ(heard[2 * 22049], 0.5f) << "the clip's last frame";
+    EXPECT_EQ(Peak(heard, 22050), 0.0f);
+    world.Step(2);
+    EXPECT_FALSE(played) << "released once the voice reported the end";
 }
 } // namespace
