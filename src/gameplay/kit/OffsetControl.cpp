@@ -1,12 +1,9 @@
 #include "gameplay/kit/OffsetControl.h"
 
 #include "engine/core/Component.h"
-#include "engine/input/Input.h"
-#include "engine/ui/Screen.h"
 #include "gameplay/kit/IOffsetControllable.h"
 
-#include <glm/geometric.hpp>
-
+#include <optional>
 #include <stdexcept>
 
 namespace PXGameplay
@@ -27,8 +24,8 @@ void OffsetControl::DeregisterControllble()
 
 void OffsetControl::ResetOffset()
 {
-    if (m_mouseDown)
-        m_initialMousePress = Engine::Input::MousePosition();
+    if (m_drag.MouseDown())
+        m_drag.PlaceAnchorBehindPointer(Engine::Vec2(0.0f));
 }
 
 void OffsetControl::Awake()
@@ -53,14 +50,12 @@ void OffsetControl::HandleInput(TouchArea::PressType press)
         return;
     if (press == TouchArea::PressType::DOWN)
     {
-        m_mouseDown = true;
+        m_drag.Press();
         controllable->ControlStart();
-        m_initialMousePress = Engine::Input::MousePosition();
     }
     else
     {
-        m_mouseDown = false;
-        m_moving = false;
+        m_drag.Release();
         controllable->ControlStop();
     }
 }
@@ -68,14 +63,9 @@ void OffsetControl::HandleInput(TouchArea::PressType press)
 void OffsetControl::Update()
 {
     IOffsetControllable* controllable = Controllable();
-    const float width = static_cast<float>(Engine::Screen::Width());
-    if (!m_mouseDown || !controllable || width <= 0.0f)
+    if (!controllable)
         return;
-    const Engine::Vec2 offset = Engine::Vec2(Engine::Input::MousePosition() - m_initialMousePress) / width;
-    if (glm::length(offset) > m_deadZone)
-        m_moving = true;
-    else if (!m_moving)
-        return;
-    controllable->ControlChanged(offset * m_factor);
+    if (const std::optional<Engine::Vec2> offset = m_drag.Offset(m_deadZone))
+        controllable->ControlChanged(*offset * m_factor);
 }
 } // namespace PXGameplay

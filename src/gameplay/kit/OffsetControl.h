@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
+#include "gameplay/kit/PressDrag.h"
 #include "gameplay/kit/TouchArea.h"
 
 namespace Engine
@@ -28,7 +29,7 @@ public:
 
     void SetDeadZone(float value) { m_deadZone = value; }
     void SetFactor(float value) { m_factor = value; }
-    bool MouseDown() const { return m_mouseDown; }
+    bool MouseDown() const { return m_drag.MouseDown(); }
 
 protected:
     void Awake() override;
@@ -42,9 +43,7 @@ private:
     float m_deadZone = 0.05f; // designer-set
     float m_factor = 1.0f;    // designer-set
     Engine::Ref<Engine::Component> m_controllable;
-    bool m_mouseDown = false;
-    Engine::Vec3 m_initialMousePress{0.0f};
-    bool m_moving = false;
+    PressDrag m_drag;
     ENGINE_FIELDS(m_deadZone, m_factor)
 };
 } // namespace PXGameplay

@@ -1,15 +1,14 @@
 #include "gameplay/kit/VirtualJoystick.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "gameplay/kit/IJoyControllable.h"
 #include "gameplay/motion/CanvasPositioningExtensions.h"
 
 #include <glm/geometric.hpp>
 
+#include <optional>
 #include <stdexcept>
 
 namespace PXGameplay
@@ -55,14 +54,13 @@ void VirtualJoystick::OnDisable()
 {
     TouchArea::Input.Remove({this, &VirtualJoystick::HandleInput});
     // The steered object must hear that the press it was following is over, or it keeps steering.
-    if (m_mouseDown)
+    if (m_drag.MouseDown())
     {
         if (IJoyControllable* controllable = Controllable())
             controllable->ControlStop();
         HideVisuals();
     }
-    m_mouseDown = false;
-    m_moving = false;
+    m_drag.Release();
 }
 
 void VirtualJoystick::Update()
@@ -89,15 +87,13 @@ void VirtualJoystick::HandleInput(TouchArea::PressType press)
         return;
     if (press == TouchArea::PressType::DOWN)
     {
-        m_mouseDown = true;
+        m_drag.Press();
         controllable->ControlStart();
-        m_initialMousePress = Engine::Input::MousePosition();
-        ShowVisualsAt(m_initialMousePress);
+        ShowVisualsAt(m_drag.Anchor());
     }
     else
     {
-        m_mouseDown = false;
-        m_moving = false;
+        m_drag.Release();
         controllable->ControlStop();
         HideVisuals();
     }
@@ -106,27 +102,21 @@ void VirtualJoystick::HandleInput(TouchArea::PressType press)
 void VirtualJoystick::Step()
 {
     IJoyControllable* controllable = Controllable();
-    if (!m_mouseDown || !controllable)
+    if (!controllable)
         return;
-    const float width = static_cast<float>(Engine::Screen::Width());
-    if (width <= 0.0f)
+    std::optional<Engine::Vec2> offset = m_drag.Offset(m_deadZone);
+    if (!offset)
         return;
-    const Engine::Vec3 pointer = Engine::Input::MousePosition();
-    Engine::Vec2 offset = Engine::Vec2(pointer - m_initialMousePress) / width;
-    const float m = glm::length(offset);
-    if (m > m_deadZone)
-        m_moving = true;
-    else if (!m_moving)
-        return;
+    const float m = glm::length(*offset);
     if (m > m_followDistance)
     {
-        offset = offset / m * m_followDistance;
+        *offset = *offset / m * m_followDistance;
         // The anchor trails the finger at exactly the follow distance, so the report stays at full
         // length while the finger keeps going.
-        m_initialMousePress = pointer - Engine::Vec3(offset * width, 0.0f);
-        ShowVisualsAt(m_initialMousePress);
+        m_drag.PlaceAnchorBehindPointer(*offset);
+        ShowVisualsAt(m_drag.Anchor());
     }
-    controllable->ControlChanged(Engine::Vec2(offset.x * m_factor, offset.y * m_factor));
+    controllable->ControlChanged(Engine::Vec2(offset->x * m_factor, offset->y * m_factor));
 }
 
 void VirtualJoystick::ShowVisualsAt(Engine::Vec3 screenPosition)

@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
+#include "gameplay/kit/PressDrag.h"
 #include "gameplay/kit/TouchArea.h"
 
 namespace Engine
@@ -34,10 +35,10 @@ public:
     void SetDeadZone(float value) { m_deadZone = value; }
     void SetFactor(float value) { m_factor = value; }
 
-    bool MouseDown() const { return m_mouseDown; }
-    bool Moving() const { return m_moving; }
+    bool MouseDown() const { return m_drag.MouseDown(); }
+    bool Moving() const { return m_drag.Moving(); }
     // Screen pixels.
-    Engine::Vec3 Anchor() const { return m_initialMousePress; }
+    Engine::Vec3 Anchor() const { return m_drag.Anchor(); }
 
 protected:
     void OnEnable() override;
@@ -59,9 +60,7 @@ private:
     Engine::Ref<Engine::Canvas> m_canvas; // designer-set
     Engine::Ref<Engine::Component> m_controllable;
     Engine::Ref<Engine::RectTransform> m_uiVisuals; // designer-set
-    bool m_mouseDown = false;
-    Engine::Vec3 m_initialMousePress{0.0f};
-    bool m_moving = false;
+    PressDrag m_drag;
     bool m_useFixedUpdate = false;
     ENGINE_FIELDS(m_followDistance, m_deadZone, m_factor, m_canvas, m_uiVisuals, m_useFixedUpdate)
 };

@@ -10,171 +10,87 @@
 class AutoExtensions
 {
 public:
-    static Engine::RoutineHandle
-    AutoMoveTo(Engine::Transform& transform, Engine::Vec3 origin, Engine::Vec3 target, float duration,
-               PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-               PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
-               PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-               bool unscaledTime = false);
     static Engine::RoutineHandle AutoMoveTo(Engine::Transform& transform, Engine::Vec3 origin,
                                             Engine::Vec3 target, float duration,
-                                            PXGameplay::CoroutineUtils::Curve curve,
+                                            PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                                             PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
                                             PXGameplay::CoroutineUtils::Callback finishedCallback = {},
                                             bool clamp = true, bool unscaledTime = false);
     static Engine::RoutineHandle
     AutoMoveToLocal(Engine::Transform& transform, Engine::Vec3 origin, Engine::Vec3 target, float duration,
-                    PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
+                    PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                     PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
                     PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
                     bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoMoveToLocal(Engine::Transform& transform, Engine::Vec3 origin, Engine::Vec3 target, float duration,
-                    PXGameplay::CoroutineUtils::Curve curve,
-                    PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
-                    PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                    bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoScaleTo(Engine::Transform& transform, Engine::Vec3 startScale, Engine::Vec3 endScale, float duration,
-                PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-                PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
-                PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                bool unscaledTime = false);
     static Engine::RoutineHandle AutoScaleTo(Engine::Transform& transform, Engine::Vec3 startScale,
                                              Engine::Vec3 endScale, float duration,
-                                             PXGameplay::CoroutineUtils::Curve curve,
+                                             PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                                              PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
                                              PXGameplay::CoroutineUtils::Callback finishedCallback = {},
                                              bool clamp = true, bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoRotate(Engine::Transform& transform, Engine::Vec3 targetRot, float rotationSpeed,
-               PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-               PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
-               PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool unscaledTime = false);
     static Engine::RoutineHandle AutoRotate(Engine::Transform& transform, Engine::Vec3 targetRot,
-                                            float rotationSpeed, PXGameplay::CoroutineUtils::Curve curve,
+                                            float rotationSpeed,
+                                            PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                                             PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
                                             PXGameplay::CoroutineUtils::Callback finishedCallback = {},
                                             bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoRotateTo(Engine::Transform& transform, Engine::Vec3 targetRot, float duration,
-                 PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-                 PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
-                 PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                 bool unscaledTime = false);
     static Engine::RoutineHandle AutoRotateTo(Engine::Transform& transform, Engine::Vec3 targetRot,
-                                              float duration, PXGameplay::CoroutineUtils::Curve curve,
+                                              float duration,
+                                              PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                                               PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
                                               PXGameplay::CoroutineUtils::Callback finishedCallback = {},
                                               bool clamp = true, bool unscaledTime = false);
     static Engine::RoutineHandle
     AutoRotateToLocal(Engine::Transform& transform, Engine::Vec3 targetRot, float duration,
-                      PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-                      PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
-                      PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                      bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoRotateToLocal(Engine::Transform& transform, Engine::Vec3 targetRot, float duration,
-                      PXGameplay::CoroutineUtils::Curve curve,
+                      PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                       PXGameplay::CoroutineUtils::VectorCallback onValueChanged = {},
                       PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
                       bool unscaledTime = false);
     static Engine::RoutineHandle
     AutoLerpColourTo(Engine::Graphic& graphic, Engine::Color startColour, Engine::Color endColour,
-                     float duration,
-                     PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-                     PXGameplay::CoroutineUtils::ColourCallback onValueChanged = {},
-                     PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                     bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoLerpColourTo(Engine::Graphic& graphic, Engine::Color startColour, Engine::Color endColour,
-                     float duration, PXGameplay::CoroutineUtils::Curve curve,
+                     float duration, PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                      PXGameplay::CoroutineUtils::ColourCallback onValueChanged = {},
                      PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
                      bool unscaledTime = false);
     static Engine::RoutineHandle
     AutoLerpColourTo(Engine::SpriteRenderer& sprite, Engine::Color startColour, Engine::Color endColour,
-                     float duration,
-                     PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-                     PXGameplay::CoroutineUtils::ColourCallback onValueChanged = {},
-                     PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                     bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoLerpColourTo(Engine::SpriteRenderer& sprite, Engine::Color startColour, Engine::Color endColour,
-                     float duration, PXGameplay::CoroutineUtils::Curve curve,
+                     float duration, PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                      PXGameplay::CoroutineUtils::ColourCallback onValueChanged = {},
                      PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
                      bool unscaledTime = false);
     static Engine::RoutineHandle
     AutoLerpColourTo(Engine::Material& material, Engine::Color startColour, Engine::Color endColour,
-                     float duration,
-                     PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-                     PXGameplay::CoroutineUtils::ColourCallback onValueChanged = {},
-                     PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                     bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoLerpColourTo(Engine::Material& material, Engine::Color startColour, Engine::Color endColour,
-                     float duration, PXGameplay::CoroutineUtils::Curve curve,
+                     float duration, PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                      PXGameplay::CoroutineUtils::ColourCallback onValueChanged = {},
                      PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
                      bool unscaledTime = false);
     static Engine::RoutineHandle
     AutoLerpColourTo(Engine::Renderer& renderer, Engine::Color startColour, Engine::Color endColour,
-                     float duration, PXGameplay::CoroutineUtils::Ease type,
-                     PXGameplay::CoroutineUtils::ColourCallback onValueChanged = {},
-                     PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                     bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoLerpColourTo(Engine::Renderer& renderer, Engine::Color startColour, Engine::Color endColour,
-                     float duration, PXGameplay::CoroutineUtils::Curve curve,
+                     float duration, PXGameplay::Easing easing,
                      PXGameplay::CoroutineUtils::ColourCallback onValueChanged = {},
                      PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
                      bool unscaledTime = false);
     static Engine::RoutineHandle
     AutoLerpAlphaTo(Engine::Graphic& graphic, float startAlpha, float endAlpha, float duration,
-                    PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-                    PXGameplay::CoroutineUtils::FloatCallback onValueChanged = {},
-                    PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                    bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoLerpAlphaTo(Engine::Graphic& graphic, float startAlpha, float endAlpha, float duration,
-                    PXGameplay::CoroutineUtils::Curve curve,
+                    PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                     PXGameplay::CoroutineUtils::FloatCallback onValueChanged = {},
                     PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
                     bool unscaledTime = false);
     static Engine::RoutineHandle
     AutoLerpAlphaTo(Engine::Material& material, float startAlpha, float endAlpha, float duration,
-                    PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-                    PXGameplay::CoroutineUtils::FloatCallback onValueChanged = {},
-                    PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                    bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoLerpAlphaTo(Engine::Material& material, float startAlpha, float endAlpha, float duration,
-                    PXGameplay::CoroutineUtils::Curve curve,
+                    PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                     PXGameplay::CoroutineUtils::FloatCallback onValueChanged = {},
                     PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
                     bool unscaledTime = false);
     static Engine::RoutineHandle
     AutoLerpAlphaTo(Engine::Renderer& renderer, float startAlpha, float endAlpha, float duration,
-                    PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-                    PXGameplay::CoroutineUtils::FloatCallback onValueChanged = {},
-                    PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                    bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoLerpAlphaTo(Engine::Renderer& renderer, float startAlpha, float endAlpha, float duration,
-                    PXGameplay::CoroutineUtils::Curve curve,
+                    PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                     PXGameplay::CoroutineUtils::FloatCallback onValueChanged = {},
                     PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
                     bool unscaledTime = false);
     static Engine::RoutineHandle
     AutoLerpAlphaTo(Engine::CanvasGroup& canvasGroup, float startAlpha, float endAlpha, float duration,
-                    PXGameplay::CoroutineUtils::Ease type = PXGameplay::CoroutineUtils::LINEAR,
-                    PXGameplay::CoroutineUtils::FloatCallback onValueChanged = {},
-                    PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
-                    bool unscaledTime = false);
-    static Engine::RoutineHandle
-    AutoLerpAlphaTo(Engine::CanvasGroup& canvasGroup, float startAlpha, float endAlpha, float duration,
-                    PXGameplay::CoroutineUtils::Curve curve,
+                    PXGameplay::Easing easing = PXGameplay::CoroutineUtils::LINEAR,
                     PXGameplay::CoroutineUtils::FloatCallback onValueChanged = {},
                     PXGameplay::CoroutineUtils::Callback finishedCallback = {}, bool clamp = true,
                     bool unscaledTime = false);

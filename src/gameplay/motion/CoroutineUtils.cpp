@@ -46,6 +46,18 @@ Color WithAlpha(Color colour, float alpha)
     return colour;
 }
 
+// The tween operations run with an Easing, the *Internal ones with a ready EaseFunction; one routine
+// body serves both, and each keeps its easing by value in the routine's frame.
+float EaseAt(const Easing& easing, float progress)
+{
+    return easing.Evaluate(progress);
+}
+
+float EaseAt(const EaseFunction& function, float progress)
+{
+    return function(progress);
+}
+
 // ---- What a timed tween does with each value ----
 // Each sink is stored by value in the routine's frame, so a target tween costs no allocation beyond
 // the frame itself. Write gets every value, Finish the end value once the tween is over.
@@ -57,9 +69,6 @@ template <class V, class C> struct CallbackSink
     void Write(const V& value) { callback(value); }
     void Finish(const V&) {}
 };
-using FloatSink = CallbackSink<float, FloatCallback>;
-using VectorSink = CallbackSink<Vec3, VectorCallback>;
-using ColourSink = CallbackSink<Color, ColourCallback>;
 
 struct PositionSink
 {
@@ -132,9 +141,9 @@ struct CanvasGroupAlphaSink
 
 // The timed tween. Each step: finish once elapsed has passed the duration; else advance elapsed by
 // the frame's delta, ease the progress and write start + (end - start) * eased.
-template <class Sink>
-Routine TimedTween(typename Sink::Value start, typename Sink::Value end, float duration,
-                   EaseFunction function, Sink sink, Callback finishedCallback, bool clamp, bool unscaledTime)
+template <class Ease, class Sink>
+Routine TimedTween(typename Sink::Value start, typename Sink::Value end, float duration, Ease easing,
+                   Sink sink, Callback finishedCallback, bool clamp, bool unscaledTime)
 {
     float elapsed = 0.0f;
     while (elapsed <= duration)
@@ -145,7 +154,7 @@ Routine TimedTween(typename Sink::Value start, typename Sink::Value end, float d
         float progress = duration > 0.0f ? elapsed / duration : 1.0f;
         if (clamp)
             progress = Engine::Math::Clamp01(progress);
-        float eased = function(progress);
+        float eased = EaseAt(easing, progress);
         if (clamp)
             eased = Engine::Math::Clamp01(eased);
         sink.Write(Engine::Math::LerpUnclamped(start, end, eased));
@@ -156,16 +165,16 @@ Routine TimedTween(typename Sink::Value start, typename Sink::Value end, float d
         finishedCallback();
 }
 
-Routine RotateRoutine(Ref<Engine::Transform> transform, Vec3 targetRot, float rotationSpeed,
-                      EaseFunction function, VectorCallback onValueChanged, Callback finishedCallback,
-                      bool unscaledTime)
+template <class Ease>
+Routine RotateRoutine(Ref<Engine::Transform> transform, Vec3 targetRot, float rotationSpeed, Ease easing,
+                      VectorCallback onValueChanged, Callback finishedCallback, bool unscaledTime)
 {
     const Engine::Quat from = transform->Rotation();
     const Engine::Quat to = Engine::Math::Euler(targetRot);
     float t = 0.0f;
     while (true)
     {
-        transform->SetRotation(Engine::Math::Slerp(from, to, Engine::Math::Clamp01(function(t))));
+        transform->SetRotation(Engine::Math::Slerp(from, to, Engine::Math::Clamp01(EaseAt(easing, t))));
         if (onValueChanged)
             onValueChanged(Engine::Math::EulerAngles(transform->Rotation()));
         co_await Engine::NextFrame{};
@@ -178,9 +187,10 @@ Routine RotateRoutine(Ref<Engine::Transform> transform, Vec3 targetRot, float ro
         finishedCallback();
 }
 
+template <class Ease>
 Routine RotateToRoutine(bool isLocal, Ref<Engine::Transform> transform, Vec3 targetRot, float duration,
-                        EaseFunction function, VectorCallback onValueChanged, Callback finishedCallback,
-                        bool clamp, bool unscaledTime)
+                        Ease easing, VectorCallback onValueChanged, Callback finishedCallback, bool clamp,
+                        bool unscaledTime)
 {
     const Engine::Quat start = isLocal ? transform->LocalRotation() : transform->Rotation();
     const Engine::Quat end = Engine::Math::Euler(targetRot);
@@ -197,7 +207,7 @@ Routine RotateToRoutine(bool isLocal, Ref<Engine::Transform> transform, Vec3 tar
     while (time < duration)
     {
         time += FrameDelta(unscaledTime);
-        const float eased = function(time / duration);
+        const float eased = EaseAt(easing, time / duration);
         const Engine::Quat rotation =
             clamp ? Engine::Math::Lerp(start, end, eased) : Engine::Math::LerpUnclamped(start, end, eased);
         set(rotation);
@@ -234,10 +244,63 @@ Routine WaitForEndOfFrameRoutine(Callback finishedCallback)
     co_await Engine::WaitForEndOfFrame{};
     finishedCallback();
 }
+
+// ---- What each operation tweens, written once for both kinds of easing ----
+
+template <class Ease>
+Routine MoveToRoutine(bool isLocal, Engine::Transform& transform, Vec3 origin, Vec3 target, float duration,
+                      Ease easing, VectorCallback onValueChanged, Callback finishedCallback, bool clamp,
+                      bool unscaledTime)
+{
+    return TimedTween(origin, target, duration, std::move(easing),
+                      PositionSink{Ref<Engine::Transform>(transform), isLocal, std::move(onValueChanged)},
+                      std::move(finishedCallback), clamp, unscaledTime);
+}
+
+template <class Ease>
+Routine ScaleToRoutine(Engine::Transform& transform, Vec3 startScale, Vec3 endScale, float duration,
+                       Ease easing, VectorCallback onValueChanged, Callback finishedCallback, bool clamp,
+                       bool unscaledTime)
+{
+    return TimedTween(startScale, endScale, duration, std::move(easing),
+                      ScaleSink{Ref<Engine::Transform>(transform), std::move(onValueChanged)},
+                      std::move(finishedCallback), clamp, unscaledTime);
+}
+
+// LerpFloat, LerpVector and LerpColour: the value goes to the caller's callback only.
+template <class Value, class ValueCallback, class Ease>
+Routine ValueRoutine(const char* operation, Value start, Value end, float duration, Ease easing,
+                     ValueCallback valueChangedCallback, Callback finishedCallback, bool clamp,
+                     bool unscaledTime)
+{
+    return TimedTween(start, end, duration, std::move(easing),
+                      CallbackSink<Value, ValueCallback>{
+                          Required(std::move(valueChangedCallback), operation, "valueChangedCallback")},
+                      std::move(finishedCallback), clamp, unscaledTime);
+}
+
+template <class Target>
+Routine ColourOf(Target& target, Color start, Color end, float duration, Easing easing,
+                 ColourCallback onValueChanged, Callback finishedCallback, bool clamp, bool unscaledTime)
+{
+    return TimedTween(start, end, duration, easing,
+                      TargetColourSink<Target, false>{Ref<Target>(target), std::move(onValueChanged)},
+                      std::move(finishedCallback), clamp, unscaledTime);
+}
+
+template <class Target>
+Routine AlphaOf(Target& target, float startAlpha, float endAlpha, float duration, Easing easing,
+                FloatCallback onValueChanged, Callback finishedCallback, bool clamp, bool unscaledTime)
+{
+    const Color colour = target.Color();
+    return TimedTween(WithAlpha(colour, startAlpha), WithAlpha(colour, endAlpha), duration, easing,
+                      TargetColourSink<Target, true>{Ref<Target>(target), std::move(onValueChanged)},
+                      std::move(finishedCallback), clamp, unscaledTime);
+}
 } // namespace
 
-// Every public tween is one routine: the easing is resolved when the operation is called and the
-// operation returns the timed routine itself, so starting a tween allocates only its routine frame.
+// Every public tween is one routine: the operation returns the timed routine itself, with its easing
+// resolved when the operation is called, so starting a tween allocates only its routine frame.
 
 // ---- Waits ----
 
@@ -266,83 +329,51 @@ Routine CoroutineUtils::WaitForEndOfFrame(Callback finishedCallback)
 // ---- Transforms ----
 
 Routine CoroutineUtils::MoveTo(Engine::Transform& transform, Vec3 origin, Vec3 target, float duration,
-                               Ease type, VectorCallback onValueChanged, Callback finishedCallback,
+                               Easing easing, VectorCallback onValueChanged, Callback finishedCallback,
                                bool clamp, bool unscaledTime)
 {
-    return MoveToInternal(false, transform, origin, target, duration, PXEase::GetEase(type),
-                          std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::MoveTo(Engine::Transform& transform, Vec3 origin, Vec3 target, float duration,
-                               Curve curve, VectorCallback onValueChanged, Callback finishedCallback,
-                               bool clamp, bool unscaledTime)
-{
-    return MoveToInternal(false, transform, origin, target, duration, PXEase::GetEase(curve),
-                          std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
+    return MoveToRoutine(false, transform, origin, target, duration, easing, std::move(onValueChanged),
+                         std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::MoveToLocal(Engine::Transform& transform, Vec3 origin, Vec3 target, float duration,
-                                    Ease type, VectorCallback onValueChanged, Callback finishedCallback,
+                                    Easing easing, VectorCallback onValueChanged, Callback finishedCallback,
                                     bool clamp, bool unscaledTime)
 {
-    return MoveToInternal(true, transform, origin, target, duration, PXEase::GetEase(type),
-                          std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::MoveToLocal(Engine::Transform& transform, Vec3 origin, Vec3 target, float duration,
-                                    Curve curve, VectorCallback onValueChanged, Callback finishedCallback,
-                                    bool clamp, bool unscaledTime)
-{
-    return MoveToInternal(true, transform, origin, target, duration, PXEase::GetEase(curve),
-                          std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
+    return MoveToRoutine(true, transform, origin, target, duration, easing, std::move(onValueChanged),
+                         std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::MoveToInternal(bool isLocal, Engine::Transform& transform, Vec3 origin, Vec3 target,
                                        float duration, EaseFunction function, VectorCallback onValueChanged,
                                        Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return TimedTween(origin, target, duration, std::move(function),
-                      PositionSink{Ref<Engine::Transform>(transform), isLocal, std::move(onValueChanged)},
-                      std::move(finishedCallback), clamp, unscaledTime);
+    return MoveToRoutine(isLocal, transform, origin, target, duration, std::move(function),
+                         std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::ScaleTo(Engine::Transform& transform, Vec3 startScale, Vec3 endScale, float duration,
-                                Ease type, VectorCallback onValueChanged, Callback finishedCallback,
+                                Easing easing, VectorCallback onValueChanged, Callback finishedCallback,
                                 bool clamp, bool unscaledTime)
 {
-    return ScaleToInternal(transform, startScale, endScale, duration, PXEase::GetEase(type),
-                           std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::ScaleTo(Engine::Transform& transform, Vec3 startScale, Vec3 endScale, float duration,
-                                Curve curve, VectorCallback onValueChanged, Callback finishedCallback,
-                                bool clamp, bool unscaledTime)
-{
-    return ScaleToInternal(transform, startScale, endScale, duration, PXEase::GetEase(curve),
-                           std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
+    return ScaleToRoutine(transform, startScale, endScale, duration, easing, std::move(onValueChanged),
+                          std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::ScaleToInternal(Engine::Transform& transform, Vec3 startScale, Vec3 endScale,
                                         float duration, EaseFunction function, VectorCallback onValueChanged,
                                         Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return TimedTween(startScale, endScale, duration, std::move(function),
-                      ScaleSink{Ref<Engine::Transform>(transform), std::move(onValueChanged)},
-                      std::move(finishedCallback), clamp, unscaledTime);
+    return ScaleToRoutine(transform, startScale, endScale, duration, std::move(function),
+                          std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
 }
 
-Routine CoroutineUtils::Rotate(Engine::Transform& transform, Vec3 targetRot, float rotationSpeed, Ease type,
-                               VectorCallback onValueChanged, Callback finishedCallback, bool unscaledTime)
+Routine CoroutineUtils::Rotate(Engine::Transform& transform, Vec3 targetRot, float rotationSpeed,
+                               Easing easing, VectorCallback onValueChanged, Callback finishedCallback,
+                               bool unscaledTime)
 {
-    return RotateInternal(transform, targetRot, rotationSpeed, PXEase::GetEase(type),
-                          std::move(onValueChanged), std::move(finishedCallback), unscaledTime);
-}
-
-Routine CoroutineUtils::Rotate(Engine::Transform& transform, Vec3 targetRot, float rotationSpeed, Curve curve,
-                               VectorCallback onValueChanged, Callback finishedCallback, bool unscaledTime)
-{
-    return RotateInternal(transform, targetRot, rotationSpeed, PXEase::GetEase(curve),
-                          std::move(onValueChanged), std::move(finishedCallback), unscaledTime);
+    return RotateRoutine(Ref<Engine::Transform>(transform), targetRot, rotationSpeed, easing,
+                         std::move(onValueChanged), std::move(finishedCallback), unscaledTime);
 }
 
 Routine CoroutineUtils::RotateInternal(Engine::Transform& transform, Vec3 targetRot, float rotationSpeed,
@@ -353,36 +384,20 @@ Routine CoroutineUtils::RotateInternal(Engine::Transform& transform, Vec3 target
                          std::move(onValueChanged), std::move(finishedCallback), unscaledTime);
 }
 
-Routine CoroutineUtils::RotateTo(Engine::Transform& transform, Vec3 targetRot, float duration, Ease type,
+Routine CoroutineUtils::RotateTo(Engine::Transform& transform, Vec3 targetRot, float duration, Easing easing,
                                  VectorCallback onValueChanged, Callback finishedCallback, bool clamp,
                                  bool unscaledTime)
 {
-    return RotateToInternal(false, transform, targetRot, duration, PXEase::GetEase(type),
-                            std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::RotateTo(Engine::Transform& transform, Vec3 targetRot, float duration, Curve curve,
-                                 VectorCallback onValueChanged, Callback finishedCallback, bool clamp,
-                                 bool unscaledTime)
-{
-    return RotateToInternal(false, transform, targetRot, duration, PXEase::GetEase(curve),
-                            std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::RotateToLocal(Engine::Transform& transform, Vec3 targetRot, float duration, Ease type,
-                                      VectorCallback onValueChanged, Callback finishedCallback, bool clamp,
-                                      bool unscaledTime)
-{
-    return RotateToInternal(true, transform, targetRot, duration, PXEase::GetEase(type),
-                            std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
+    return RotateToRoutine(false, Ref<Engine::Transform>(transform), targetRot, duration, easing,
+                           std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::RotateToLocal(Engine::Transform& transform, Vec3 targetRot, float duration,
-                                      Curve curve, VectorCallback onValueChanged, Callback finishedCallback,
+                                      Easing easing, VectorCallback onValueChanged, Callback finishedCallback,
                                       bool clamp, bool unscaledTime)
 {
-    return RotateToInternal(true, transform, targetRot, duration, PXEase::GetEase(curve),
-                            std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
+    return RotateToRoutine(true, Ref<Engine::Transform>(transform), targetRot, duration, easing,
+                           std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::RotateToInternal(bool isLocal, Engine::Transform& transform, Vec3 targetRot,
@@ -397,258 +412,125 @@ Routine CoroutineUtils::RotateToInternal(bool isLocal, Engine::Transform& transf
 // ---- Values ----
 
 Routine CoroutineUtils::LerpFloat(float startValue, float endValue, float duration,
-                                  FloatCallback valueChangedCallback, Callback finishedCallback, Ease type,
-                                  bool clamp, bool unscaledTime)
+                                  FloatCallback valueChangedCallback, Callback finishedCallback,
+                                  Easing easing, bool clamp, bool unscaledTime)
 {
-    return LerpFloatInternal(startValue, endValue, duration, PXEase::GetEase(type),
-                             std::move(valueChangedCallback), std::move(finishedCallback), clamp,
-                             unscaledTime);
-}
-
-Routine CoroutineUtils::LerpFloat(float startValue, float endValue, float duration,
-                                  FloatCallback valueChangedCallback, Callback finishedCallback, Curve curve,
-                                  bool clamp, bool unscaledTime)
-{
-    return LerpFloatInternal(startValue, endValue, duration, PXEase::GetEase(curve),
-                             std::move(valueChangedCallback), std::move(finishedCallback), clamp,
-                             unscaledTime);
+    return ValueRoutine("LerpFloat", startValue, endValue, duration, easing, std::move(valueChangedCallback),
+                        std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpFloatInternal(float startValue, float endValue, float duration,
                                           EaseFunction function, FloatCallback valueChangedCallback,
                                           Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return TimedTween(
-        startValue, endValue, duration, std::move(function),
-        FloatSink{Required(std::move(valueChangedCallback), "LerpFloat", "valueChangedCallback")},
-        std::move(finishedCallback), clamp, unscaledTime);
+    return ValueRoutine("LerpFloat", startValue, endValue, duration, std::move(function),
+                        std::move(valueChangedCallback), std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpVector(Vec3 startValue, Vec3 endValue, float duration,
-                                   VectorCallback valueChangedCallback, Ease type, Callback finishedCallback,
-                                   bool clamp, bool unscaledTime)
-{
-    return LerpVectorInternal(startValue, endValue, duration, PXEase::GetEase(type),
-                              std::move(valueChangedCallback), std::move(finishedCallback), clamp,
-                              unscaledTime);
-}
-
-Routine CoroutineUtils::LerpVector(Vec3 startValue, Vec3 endValue, float duration,
-                                   VectorCallback valueChangedCallback, Curve curve,
+                                   VectorCallback valueChangedCallback, Easing easing,
                                    Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return LerpVectorInternal(startValue, endValue, duration, PXEase::GetEase(curve),
-                              std::move(valueChangedCallback), std::move(finishedCallback), clamp,
-                              unscaledTime);
+    return ValueRoutine("LerpVector", startValue, endValue, duration, easing, std::move(valueChangedCallback),
+                        std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpVectorInternal(Vec3 startValue, Vec3 endValue, float duration,
                                            EaseFunction function, VectorCallback valueChangedCallback,
                                            Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return TimedTween(
-        startValue, endValue, duration, std::move(function),
-        VectorSink{Required(std::move(valueChangedCallback), "LerpVector", "valueChangedCallback")},
-        std::move(finishedCallback), clamp, unscaledTime);
+    return ValueRoutine("LerpVector", startValue, endValue, duration, std::move(function),
+                        std::move(valueChangedCallback), std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpColour(Color startColour, Color endColour, float duration,
-                                   ColourCallback valueChangedCallback, Ease type, Callback finishedCallback,
-                                   bool clamp, bool unscaledTime)
-{
-    return LerpColourInternal(startColour, endColour, duration, PXEase::GetEase(type),
-                              std::move(valueChangedCallback), std::move(finishedCallback), clamp,
-                              unscaledTime);
-}
-
-Routine CoroutineUtils::LerpColour(Color startColour, Color endColour, float duration,
-                                   ColourCallback valueChangedCallback, Curve curve,
+                                   ColourCallback valueChangedCallback, Easing easing,
                                    Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return LerpColourInternal(startColour, endColour, duration, PXEase::GetEase(curve),
-                              std::move(valueChangedCallback), std::move(finishedCallback), clamp,
-                              unscaledTime);
+    return ValueRoutine("LerpColour", startColour, endColour, duration, easing,
+                        std::move(valueChangedCallback), std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpColourInternal(Color startColour, Color endColour, float duration,
                                            EaseFunction function, ColourCallback valueChangedCallback,
                                            Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return TimedTween(
-        startColour, endColour, duration, std::move(function),
-        ColourSink{Required(std::move(valueChangedCallback), "LerpColour", "valueChangedCallback")},
-        std::move(finishedCallback), clamp, unscaledTime);
+    return ValueRoutine("LerpColour", startColour, endColour, duration, std::move(function),
+                        std::move(valueChangedCallback), std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpAlpha(Color color, float startAlpha, float endAlpha, float duration,
-                                  ColourCallback valueChangedCallback, Ease type, Callback finishedCallback,
-                                  bool clamp, bool unscaledTime)
+                                  ColourCallback valueChangedCallback, Easing easing,
+                                  Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return LerpColourInternal(WithAlpha(color, startAlpha), WithAlpha(color, endAlpha), duration,
-                              PXEase::GetEase(type), std::move(valueChangedCallback),
-                              std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::LerpAlpha(Color color, float startAlpha, float endAlpha, float duration,
-                                  ColourCallback valueChangedCallback, Curve curve, Callback finishedCallback,
-                                  bool clamp, bool unscaledTime)
-{
-    return LerpColourInternal(WithAlpha(color, startAlpha), WithAlpha(color, endAlpha), duration,
-                              PXEase::GetEase(curve), std::move(valueChangedCallback),
-                              std::move(finishedCallback), clamp, unscaledTime);
+    return ValueRoutine("LerpColour", WithAlpha(color, startAlpha), WithAlpha(color, endAlpha), duration,
+                        easing, std::move(valueChangedCallback), std::move(finishedCallback), clamp,
+                        unscaledTime);
 }
 
 // ---- Colours and alphas of targets ----
 
-namespace
-{
-template <class Target>
-Routine ColourOf(Target& target, Color start, Color end, float duration, EaseFunction function,
-                 ColourCallback onValueChanged, Callback finishedCallback, bool clamp, bool unscaledTime)
-{
-    return TimedTween(start, end, duration, std::move(function),
-                      TargetColourSink<Target, false>{Ref<Target>(target), std::move(onValueChanged)},
-                      std::move(finishedCallback), clamp, unscaledTime);
-}
-
-template <class Target>
-Routine AlphaOf(Target& target, float startAlpha, float endAlpha, float duration, EaseFunction function,
-                FloatCallback onValueChanged, Callback finishedCallback, bool clamp, bool unscaledTime)
-{
-    const Color colour = target.Color();
-    return TimedTween(WithAlpha(colour, startAlpha), WithAlpha(colour, endAlpha), duration,
-                      std::move(function),
-                      TargetColourSink<Target, true>{Ref<Target>(target), std::move(onValueChanged)},
-                      std::move(finishedCallback), clamp, unscaledTime);
-}
-} // namespace
-
 Routine CoroutineUtils::LerpGraphicColour(Engine::Graphic& graphic, Color startColour, Color endColour,
-                                          float duration, Ease type, ColourCallback onValueChanged,
+                                          float duration, Easing easing, ColourCallback onValueChanged,
                                           Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return ColourOf(graphic, startColour, endColour, duration, PXEase::GetEase(type),
-                    std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::LerpGraphicColour(Engine::Graphic& graphic, Color startColour, Color endColour,
-                                          float duration, Curve curve, ColourCallback onValueChanged,
-                                          Callback finishedCallback, bool clamp, bool unscaledTime)
-{
-    return ColourOf(graphic, startColour, endColour, duration, PXEase::GetEase(curve),
-                    std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
+    return ColourOf(graphic, startColour, endColour, duration, easing, std::move(onValueChanged),
+                    std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpSpriteColour(Engine::SpriteRenderer& sprite, Color startColour, Color endColour,
-                                         float duration, Ease type, ColourCallback onValueChanged,
+                                         float duration, Easing easing, ColourCallback onValueChanged,
                                          Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return ColourOf(sprite, startColour, endColour, duration, PXEase::GetEase(type),
-                    std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::LerpSpriteColour(Engine::SpriteRenderer& sprite, Color startColour, Color endColour,
-                                         float duration, Curve curve, ColourCallback onValueChanged,
-                                         Callback finishedCallback, bool clamp, bool unscaledTime)
-{
-    return ColourOf(sprite, startColour, endColour, duration, PXEase::GetEase(curve),
-                    std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
+    return ColourOf(sprite, startColour, endColour, duration, easing, std::move(onValueChanged),
+                    std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpMaterialColour(Engine::Material& material, Color startColour, Color endColour,
-                                           float duration, Ease type, ColourCallback onValueChanged,
+                                           float duration, Easing easing, ColourCallback onValueChanged,
                                            Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return ColourOf(material, startColour, endColour, duration, PXEase::GetEase(type),
-                    std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::LerpMaterialColour(Engine::Material& material, Color startColour, Color endColour,
-                                           float duration, Curve curve, ColourCallback onValueChanged,
-                                           Callback finishedCallback, bool clamp, bool unscaledTime)
-{
-    return ColourOf(material, startColour, endColour, duration, PXEase::GetEase(curve),
-                    std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
+    return ColourOf(material, startColour, endColour, duration, easing, std::move(onValueChanged),
+                    std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpRendererColour(Engine::Renderer& renderer, Color startColour, Color endColour,
-                                           float duration, Ease type, ColourCallback onValueChanged,
+                                           float duration, Easing easing, ColourCallback onValueChanged,
                                            Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return LerpMaterialColour(renderer.GetMaterial(), startColour, endColour, duration, type,
-                              std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::LerpRendererColour(Engine::Renderer& renderer, Color startColour, Color endColour,
-                                           float duration, Curve curve, ColourCallback onValueChanged,
-                                           Callback finishedCallback, bool clamp, bool unscaledTime)
-{
-    return LerpMaterialColour(renderer.GetMaterial(), startColour, endColour, duration, curve,
-                              std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
+    return ColourOf(renderer.GetMaterial(), startColour, endColour, duration, easing,
+                    std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpAlpha(Engine::Graphic& graphic, float startAlpha, float endAlpha, float duration,
-                                  Ease type, FloatCallback onValueChanged, Callback finishedCallback,
+                                  Easing easing, FloatCallback onValueChanged, Callback finishedCallback,
                                   bool clamp, bool unscaledTime)
 {
-    return AlphaOf(graphic, startAlpha, endAlpha, duration, PXEase::GetEase(type), std::move(onValueChanged),
-                   std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::LerpAlpha(Engine::Graphic& graphic, float startAlpha, float endAlpha, float duration,
-                                  Curve curve, FloatCallback onValueChanged, Callback finishedCallback,
-                                  bool clamp, bool unscaledTime)
-{
-    return AlphaOf(graphic, startAlpha, endAlpha, duration, PXEase::GetEase(curve), std::move(onValueChanged),
+    return AlphaOf(graphic, startAlpha, endAlpha, duration, easing, std::move(onValueChanged),
                    std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpAlpha(Engine::Material& material, float startAlpha, float endAlpha,
-                                  float duration, Ease type, FloatCallback onValueChanged,
+                                  float duration, Easing easing, FloatCallback onValueChanged,
                                   Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return AlphaOf(material, startAlpha, endAlpha, duration, PXEase::GetEase(type), std::move(onValueChanged),
+    return AlphaOf(material, startAlpha, endAlpha, duration, easing, std::move(onValueChanged),
                    std::move(finishedCallback), clamp, unscaledTime);
 }
 
-Routine CoroutineUtils::LerpAlpha(Engine::Material& material, float startAlpha, float endAlpha,
-                                  float duration, Curve curve, FloatCallback onValueChanged,
-                                  Callback finishedCallback, bool clamp, bool unscaledTime)
-{
-    return AlphaOf(material, startAlpha, endAlpha, duration, PXEase::GetEase(curve),
-                   std::move(onValueChanged), std::move(finishedCallback), clamp, unscaledTime);
-}
-
 Routine CoroutineUtils::LerpAlpha(Engine::Renderer& renderer, float startAlpha, float endAlpha,
-                                  float duration, Ease type, FloatCallback onValueChanged,
+                                  float duration, Easing easing, FloatCallback onValueChanged,
                                   Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return LerpAlpha(renderer.GetMaterial(), startAlpha, endAlpha, duration, type, std::move(onValueChanged),
-                     std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::LerpAlpha(Engine::Renderer& renderer, float startAlpha, float endAlpha,
-                                  float duration, Curve curve, FloatCallback onValueChanged,
-                                  Callback finishedCallback, bool clamp, bool unscaledTime)
-{
-    return LerpAlpha(renderer.GetMaterial(), startAlpha, endAlpha, duration, curve, std::move(onValueChanged),
-                     std::move(finishedCallback), clamp, unscaledTime);
+    return AlphaOf(renderer.GetMaterial(), startAlpha, endAlpha, duration, easing, std::move(onValueChanged),
+                   std::move(finishedCallback), clamp, unscaledTime);
 }
 
 Routine CoroutineUtils::LerpAlpha(Engine::CanvasGroup& canvasGroup, float startAlpha, float endAlpha,
-                                  float duration, Ease type, FloatCallback onValueChanged,
+                                  float duration, Easing easing, FloatCallback onValueChanged,
                                   Callback finishedCallback, bool clamp, bool unscaledTime)
 {
-    return TimedTween(startAlpha, endAlpha, duration, PXEase::GetEase(type),
-                      CanvasGroupAlphaSink{Ref<Engine::CanvasGroup>(canvasGroup), std::move(onValueChanged)},
-                      std::move(finishedCallback), clamp, unscaledTime);
-}
-
-Routine CoroutineUtils::LerpAlpha(Engine::CanvasGroup& canvasGroup, float startAlpha, float endAlpha,
-                                  float duration, Curve curve, FloatCallback onValueChanged,
-                                  Callback finishedCallback, bool clamp, bool unscaledTime)
-{
-    return TimedTween(startAlpha, endAlpha, duration, PXEase::GetEase(curve),
+    return TimedTween(startAlpha, endAlpha, duration, easing,
                       CanvasGroupAlphaSink{Ref<Engine::CanvasGroup>(canvasGroup), std::move(onValueChanged)},
                       std::move(finishedCallback), clamp, unscaledTime);
 }

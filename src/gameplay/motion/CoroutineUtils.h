@@ -2,6 +2,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
+#include "gameplay/motion/Easing.h"
 #include "gameplay/motion/PXEase.h"
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 
 namespace Engine
 {
-class AnimationCurve;
 class CanvasGroup;
 class Graphic;
 class Material;
@@ -26,9 +26,10 @@ namespace PXGameplay
 // step per frame: the first value reported is already one frame's delta into the tween, and the
 // finished callback comes one frame after the last value.
 //
-// Every operation with an easing comes twice, with a PXEase type or with a designer curve (none is
-// linear; the curve must outlive the routine). Targets are held as weak refs: a caller that destroys
-// a target stops its tween first (a tween whose target is gone stops with a logged error).
+// Every operation with an easing takes an Easing: a PXEase type or a designer curve (none is linear;
+// the curve must outlive the routine). The *Internal forms take a ready EaseFunction instead. Targets are
+// held as weak refs: a caller that destroys a target stops its tween first (a tween whose target is gone
+// stops with a logged error).
 //
 // clamp: progress and interpolation are clamped to 0..1, so overshooting curves stay inside the
 // start-end range. unscaledTime: advance by the unscaled frame time (tweens go on at time scale 0).
@@ -39,9 +40,7 @@ public:
     using FloatCallback = std::function<void(float)>;
     using VectorCallback = std::function<void(Engine::Vec3)>;
     using ColourCallback = std::function<void(Engine::Color)>;
-    using Ease = PXEase::Type;
-    using Curve = const Engine::AnimationCurve*;
-    static constexpr Ease LINEAR = Ease::LINEAR;
+    static constexpr PXEase::Type LINEAR = PXEase::Type::LINEAR;
 
     // ---- Waits (the callback is required: Engine::NullReferenceError without one) ----
 
@@ -56,21 +55,13 @@ public:
     // ---- Transforms (each ends on the target value exactly) ----
 
     static Engine::Routine MoveTo(Engine::Transform& transform, Engine::Vec3 origin, Engine::Vec3 target,
-                                  float duration, Ease type = LINEAR, VectorCallback onValueChanged = {},
-                                  Callback finishedCallback = {}, bool clamp = true,
-                                  bool unscaledTime = false);
-    static Engine::Routine MoveTo(Engine::Transform& transform, Engine::Vec3 origin, Engine::Vec3 target,
-                                  float duration, Curve curve, VectorCallback onValueChanged = {},
+                                  float duration, Easing easing = LINEAR, VectorCallback onValueChanged = {},
                                   Callback finishedCallback = {}, bool clamp = true,
                                   bool unscaledTime = false);
     static Engine::Routine MoveToLocal(Engine::Transform& transform, Engine::Vec3 origin, Engine::Vec3 target,
-                                       float duration, Ease type = LINEAR, VectorCallback onValueChanged = {},
-                                       Callback finishedCallback = {}, bool clamp = true,
-                                       bool unscaledTime = false);
-    static Engine::Routine MoveToLocal(Engine::Transform& transform, Engine::Vec3 origin, Engine::Vec3 target,
-                                       float duration, Curve curve, VectorCallback onValueChanged = {},
-                                       Callback finishedCallback = {}, bool clamp = true,
-                                       bool unscaledTime = false);
+                                       float duration, Easing easing = LINEAR,
+                                       VectorCallback onValueChanged = {}, Callback finishedCallback = {},
+                                       bool clamp = true, bool unscaledTime = false);
     static Engine::Routine MoveToInternal(bool isLocal, Engine::Transform& transform, Engine::Vec3 origin,
                                           Engine::Vec3 target, float duration, EaseFunction function,
                                           VectorCallback onValueChanged = {}, Callback finishedCallback = {},
@@ -78,11 +69,7 @@ public:
 
     // The local scale.
     static Engine::Routine ScaleTo(Engine::Transform& transform, Engine::Vec3 startScale,
-                                   Engine::Vec3 endScale, float duration, Ease type = LINEAR,
-                                   VectorCallback onValueChanged = {}, Callback finishedCallback = {},
-                                   bool clamp = true, bool unscaledTime = false);
-    static Engine::Routine ScaleTo(Engine::Transform& transform, Engine::Vec3 startScale,
-                                   Engine::Vec3 endScale, float duration, Curve curve,
+                                   Engine::Vec3 endScale, float duration, Easing easing = LINEAR,
                                    VectorCallback onValueChanged = {}, Callback finishedCallback = {},
                                    bool clamp = true, bool unscaledTime = false);
     static Engine::Routine ScaleToInternal(Engine::Transform& transform, Engine::Vec3 startScale,
@@ -94,10 +81,7 @@ public:
     // interpolation; rotationSpeed is the fraction of the turn per second. The first step applies the
     // curve at 0 (usually the unchanged rotation). Reports the Euler angles read back.
     static Engine::Routine Rotate(Engine::Transform& transform, Engine::Vec3 targetRot, float rotationSpeed,
-                                  Ease type = LINEAR, VectorCallback onValueChanged = {},
-                                  Callback finishedCallback = {}, bool unscaledTime = false);
-    static Engine::Routine Rotate(Engine::Transform& transform, Engine::Vec3 targetRot, float rotationSpeed,
-                                  Curve curve, VectorCallback onValueChanged = {},
+                                  Easing easing = LINEAR, VectorCallback onValueChanged = {},
                                   Callback finishedCallback = {}, bool unscaledTime = false);
     static Engine::Routine RotateInternal(Engine::Transform& transform, Engine::Vec3 targetRot,
                                           float rotationSpeed, EaseFunction function,
@@ -108,19 +92,11 @@ public:
     // linear interpolation along the shorter arc; clamp limits the eased factor only. A duration of 0
     // sets the target and calls back in the first step.
     static Engine::Routine RotateTo(Engine::Transform& transform, Engine::Vec3 targetRot, float duration,
-                                    Ease type = LINEAR, VectorCallback onValueChanged = {},
-                                    Callback finishedCallback = {}, bool clamp = true,
-                                    bool unscaledTime = false);
-    static Engine::Routine RotateTo(Engine::Transform& transform, Engine::Vec3 targetRot, float duration,
-                                    Curve curve, VectorCallback onValueChanged = {},
+                                    Easing easing = LINEAR, VectorCallback onValueChanged = {},
                                     Callback finishedCallback = {}, bool clamp = true,
                                     bool unscaledTime = false);
     static Engine::Routine RotateToLocal(Engine::Transform& transform, Engine::Vec3 targetRot, float duration,
-                                         Ease type = LINEAR, VectorCallback onValueChanged = {},
-                                         Callback finishedCallback = {}, bool clamp = true,
-                                         bool unscaledTime = false);
-    static Engine::Routine RotateToLocal(Engine::Transform& transform, Engine::Vec3 targetRot, float duration,
-                                         Curve curve, VectorCallback onValueChanged = {},
+                                         Easing easing = LINEAR, VectorCallback onValueChanged = {},
                                          Callback finishedCallback = {}, bool clamp = true,
                                          bool unscaledTime = false);
     static Engine::Routine RotateToInternal(bool isLocal, Engine::Transform& transform,
@@ -133,21 +109,14 @@ public:
 
     static Engine::Routine LerpFloat(float startValue, float endValue, float duration,
                                      FloatCallback valueChangedCallback, Callback finishedCallback = {},
-                                     Ease type = LINEAR, bool clamp = true, bool unscaledTime = false);
-    static Engine::Routine LerpFloat(float startValue, float endValue, float duration,
-                                     FloatCallback valueChangedCallback, Callback finishedCallback,
-                                     Curve curve, bool clamp = true, bool unscaledTime = false);
+                                     Easing easing = LINEAR, bool clamp = true, bool unscaledTime = false);
     static Engine::Routine LerpFloatInternal(float startValue, float endValue, float duration,
                                              EaseFunction function, FloatCallback valueChangedCallback,
                                              Callback finishedCallback = {}, bool clamp = true,
                                              bool unscaledTime = false);
 
     static Engine::Routine LerpVector(Engine::Vec3 startValue, Engine::Vec3 endValue, float duration,
-                                      VectorCallback valueChangedCallback, Ease type = LINEAR,
-                                      Callback finishedCallback = {}, bool clamp = true,
-                                      bool unscaledTime = false);
-    static Engine::Routine LerpVector(Engine::Vec3 startValue, Engine::Vec3 endValue, float duration,
-                                      VectorCallback valueChangedCallback, Curve curve,
+                                      VectorCallback valueChangedCallback, Easing easing = LINEAR,
                                       Callback finishedCallback = {}, bool clamp = true,
                                       bool unscaledTime = false);
     static Engine::Routine LerpVectorInternal(Engine::Vec3 startValue, Engine::Vec3 endValue, float duration,
@@ -156,11 +125,7 @@ public:
                                               bool unscaledTime = false);
 
     static Engine::Routine LerpColour(Engine::Color startColour, Engine::Color endColour, float duration,
-                                      ColourCallback valueChangedCallback, Ease type = LINEAR,
-                                      Callback finishedCallback = {}, bool clamp = true,
-                                      bool unscaledTime = false);
-    static Engine::Routine LerpColour(Engine::Color startColour, Engine::Color endColour, float duration,
-                                      ColourCallback valueChangedCallback, Curve curve,
+                                      ColourCallback valueChangedCallback, Easing easing = LINEAR,
                                       Callback finishedCallback = {}, bool clamp = true,
                                       bool unscaledTime = false);
     static Engine::Routine LerpColourInternal(Engine::Color startColour, Engine::Color endColour,
@@ -171,11 +136,7 @@ public:
 
     // From color with alpha startAlpha to color with alpha endAlpha (the alpha of color is ignored).
     static Engine::Routine LerpAlpha(Engine::Color color, float startAlpha, float endAlpha, float duration,
-                                     ColourCallback valueChangedCallback, Ease type = LINEAR,
-                                     Callback finishedCallback = {}, bool clamp = true,
-                                     bool unscaledTime = false);
-    static Engine::Routine LerpAlpha(Engine::Color color, float startAlpha, float endAlpha, float duration,
-                                     ColourCallback valueChangedCallback, Curve curve,
+                                     ColourCallback valueChangedCallback, Easing easing = LINEAR,
                                      Callback finishedCallback = {}, bool clamp = true,
                                      bool unscaledTime = false);
 
@@ -184,78 +145,42 @@ public:
     // written is that of the step that crossed the duration). The alpha forms keep the red, green and
     // blue the target had when the operation was called and report the alpha.
     static Engine::Routine LerpGraphicColour(Engine::Graphic& graphic, Engine::Color startColour,
-                                             Engine::Color endColour, float duration, Ease type = LINEAR,
-                                             ColourCallback onValueChanged = {},
-                                             Callback finishedCallback = {}, bool clamp = true,
-                                             bool unscaledTime = false);
-    static Engine::Routine LerpGraphicColour(Engine::Graphic& graphic, Engine::Color startColour,
-                                             Engine::Color endColour, float duration, Curve curve,
+                                             Engine::Color endColour, float duration, Easing easing = LINEAR,
                                              ColourCallback onValueChanged = {},
                                              Callback finishedCallback = {}, bool clamp = true,
                                              bool unscaledTime = false);
     static Engine::Routine LerpSpriteColour(Engine::SpriteRenderer& sprite, Engine::Color startColour,
-                                            Engine::Color endColour, float duration, Ease type = LINEAR,
-                                            ColourCallback onValueChanged = {},
-                                            Callback finishedCallback = {}, bool clamp = true,
-                                            bool unscaledTime = false);
-    static Engine::Routine LerpSpriteColour(Engine::SpriteRenderer& sprite, Engine::Color startColour,
-                                            Engine::Color endColour, float duration, Curve curve,
+                                            Engine::Color endColour, float duration, Easing easing = LINEAR,
                                             ColourCallback onValueChanged = {},
                                             Callback finishedCallback = {}, bool clamp = true,
                                             bool unscaledTime = false);
     static Engine::Routine LerpMaterialColour(Engine::Material& material, Engine::Color startColour,
-                                              Engine::Color endColour, float duration, Ease type = LINEAR,
-                                              ColourCallback onValueChanged = {},
-                                              Callback finishedCallback = {}, bool clamp = true,
-                                              bool unscaledTime = false);
-    static Engine::Routine LerpMaterialColour(Engine::Material& material, Engine::Color startColour,
-                                              Engine::Color endColour, float duration, Curve curve,
+                                              Engine::Color endColour, float duration, Easing easing = LINEAR,
                                               ColourCallback onValueChanged = {},
                                               Callback finishedCallback = {}, bool clamp = true,
                                               bool unscaledTime = false);
     // On the renderer's own material instance, made (if need be) when the operation is called.
     static Engine::Routine LerpRendererColour(Engine::Renderer& renderer, Engine::Color startColour,
-                                              Engine::Color endColour, float duration, Ease type,
-                                              ColourCallback onValueChanged = {},
-                                              Callback finishedCallback = {}, bool clamp = true,
-                                              bool unscaledTime = false);
-    static Engine::Routine LerpRendererColour(Engine::Renderer& renderer, Engine::Color startColour,
-                                              Engine::Color endColour, float duration, Curve curve,
+                                              Engine::Color endColour, float duration, Easing easing,
                                               ColourCallback onValueChanged = {},
                                               Callback finishedCallback = {}, bool clamp = true,
                                               bool unscaledTime = false);
     static Engine::Routine LerpAlpha(Engine::Graphic& graphic, float startAlpha, float endAlpha,
-                                     float duration, Ease type = LINEAR, FloatCallback onValueChanged = {},
-                                     Callback finishedCallback = {}, bool clamp = true,
-                                     bool unscaledTime = false);
-    static Engine::Routine LerpAlpha(Engine::Graphic& graphic, float startAlpha, float endAlpha,
-                                     float duration, Curve curve, FloatCallback onValueChanged = {},
-                                     Callback finishedCallback = {}, bool clamp = true,
-                                     bool unscaledTime = false);
+                                     float duration, Easing easing = LINEAR,
+                                     FloatCallback onValueChanged = {}, Callback finishedCallback = {},
+                                     bool clamp = true, bool unscaledTime = false);
     static Engine::Routine LerpAlpha(Engine::Material& material, float startAlpha, float endAlpha,
-                                     float duration, Ease type = LINEAR, FloatCallback onValueChanged = {},
-                                     Callback finishedCallback = {}, bool clamp = true,
-                                     bool unscaledTime = false);
-    static Engine::Routine LerpAlpha(Engine::Material& material, float startAlpha, float endAlpha,
-                                     float duration, Curve curve, FloatCallback onValueChanged = {},
-                                     Callback finishedCallback = {}, bool clamp = true,
-                                     bool unscaledTime = false);
+                                     float duration, Easing easing = LINEAR,
+                                     FloatCallback onValueChanged = {}, Callback finishedCallback = {},
+                                     bool clamp = true, bool unscaledTime = false);
     // On the renderer's own material instance, made (if need be) when the operation is called.
     static Engine::Routine LerpAlpha(Engine::Renderer& renderer, float startAlpha, float endAlpha,
-                                     float duration, Ease type = LINEAR, FloatCallback onValueChanged = {},
-                                     Callback finishedCallback = {}, bool clamp = true,
-                                     bool unscaledTime = false);
-    static Engine::Routine LerpAlpha(Engine::Renderer& renderer, float startAlpha, float endAlpha,
-                                     float duration, Curve curve, FloatCallback onValueChanged = {},
-                                     Callback finishedCallback = {}, bool clamp = true,
-                                     bool unscaledTime = false);
+                                     float duration, Easing easing = LINEAR,
+                                     FloatCallback onValueChanged = {}, Callback finishedCallback = {},
+                                     bool clamp = true, bool unscaledTime = false);
     static Engine::Routine LerpAlpha(Engine::CanvasGroup& canvasGroup, float startAlpha, float endAlpha,
-                                     float duration, Ease type = LINEAR, FloatCallback onValueChanged = {},
-                                     Callback finishedCallback = {}, bool clamp = true,
-                                     bool unscaledTime = false);
-    static Engine::Routine LerpAlpha(Engine::CanvasGroup& canvasGroup, float startAlpha, float endAlpha,
-                                     float duration, Curve curve, FloatCallback onValueChanged = {},
-                                     Callback finishedCallback = {}, bool clamp = true,
-                                     bool unscaledTime = false);
+                                     float duration, Easing easing = LINEAR,
+                                     FloatCallback onValueChanged = {}, Callback finishedCallback = {},
+                                     bool clamp = true, bool unscaledTime = false);
 };
 } // namespace PXGameplay

@@ -38,6 +38,11 @@ inline float Pow2(float e)
 
 EaseFunction PXEase::GetEase(Type type)
 {
+    return FunctionOf(type);
+}
+
+PXEase::Function PXEase::FunctionOf(Type type)
+{
     switch (type)
     {
     case Type::IN_SINE:

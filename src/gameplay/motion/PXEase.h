@@ -64,8 +64,12 @@ public:
     static constexpr float OUT_BOUNCE_N1 = 7.5625f;
     static constexpr float OUT_BOUNCE_D1 = 2.75f;
 
+    using Function = float (*)(float);
+
     // The curve of a type; anything outside 1..30 is linear.
     static EaseFunction GetEase(Type type);
+    // The same curve as a plain function, for callers that keep it by value (Easing).
+    static Function FunctionOf(Type type);
     // A designer curve evaluated at the progress. The curve is held by reference, so later edits show
     // and it must outlive the function; none is linear.
     static EaseFunction GetEase(const Engine::AnimationCurve* curve);

@@ -409,6 +409,27 @@ TEST(CoroutineUtils, ATweenWhoseTargetIsDestroyedStopsWithALoggedError)
     EXPECT_EQ(finished, 0);
 }
 
+TEST(CoroutineUtils, InternalFormsRunWithTheEaseFunctionTheyAreGiven)
+{
+    TweenWorld w;
+    const PXGameplay::EaseFunction square = [](float x) { return x * x; };
+    Recorded r;
+    w.Start(CoroutineUtils::LerpFloatInternal(0.0f, 10.0f, 1.0f, square, r.OnValue(), r.OnFinished()));
+    Engine::Transform& parent = Engine::GameObject::Create("parent").Transform();
+    parent.SetPosition({100.0f, 0.0f, 0.0f});
+    Engine::Transform& child = Engine::GameObject::Create("child", &parent).Transform();
+    std::vector<Vec3> moves;
+    w.Start(CoroutineUtils::MoveToInternal(true, child, Vec3(0.0f), Vec3(0.0f, 4.0f, 0.0f), 0.6f, square,
+                                           [&](Vec3 v) { moves.push_back(v); }));
+    w.world.Step(4);
+    ExpectValues(r.values, {0.9f, 3.6f, 8.1f, 10.0f});
+    EXPECT_EQ(r.finished, 1);
+    ASSERT_EQ(moves.size(), 3u);             // 0.6 s is reached, not crossed, by the second step
+    ExpectVec(moves[0], {0.0f, 1.0f, 0.0f}); // (0.3 / 0.6)^2 of the way
+    EXPECT_EQ(child.LocalPosition(), Vec3(0.0f, 4.0f, 0.0f));
+    ExpectVec(child.Position(), {100.0f, 4.0f, 0.0f});
+}
+
 TEST(AutoExtensions, TweensRunOnTheSharedRunnerWhateverTheirTargetDoes)
 {
     TweenWorld w;
