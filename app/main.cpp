@@ -19,15 +19,19 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
 {
 volatile std::sig_atomic_t g_terminate = 0;
-void OnTerminate(int) { g_terminate = 1; }
+void OnTerminate(int)
+{
+    g_terminate = 1;
+}
 
 // Exit code of a run that cannot draw: no window, no GL context, or a context the renderer cannot use.
 constexpr int NO_GRAPHICS_EXIT = 2;
@@ -128,6 +132,14 @@ int Run(const StumpcutOptions& options)
             return 1;
         }
     }
+    if (const std::optional<std::string> failure = Engine::Application::Failure())
+    {
+        std::fprintf(stderr, "stumpcut: %s; stopping\n", failure->c_str());
+        autoplay.reset(); // both hand the engine back their scripted finger
+        captureplay.reset();
+        Engine::Application::Shutdown();
+        return 1;
+    }
     if (recording)
     {
         std::fprintf(stderr, "\n");
@@ -169,7 +181,8 @@ int main(int argc, char** argv)
     }
     catch (const Engine::GraphicsUnavailableError& e)
     {
-        std::fprintf(stderr, "stumpcut: %s; cannot draw, stopping (--platform null runs without graphics)\n", e.what());
+        std::fprintf(stderr, "stumpcut: %s; cannot draw, stopping (--platform null runs without graphics)\n",
+                     e.what());
         if (Engine::Application::IsInitialised())
             Engine::Application::Shutdown();
         return NO_GRAPHICS_EXIT;
