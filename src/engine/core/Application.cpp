@@ -340,7 +340,6 @@ bool Application::IsPaused() { return s_runtime && s_runtime->paused; }
 void Application::Fail(const std::string& reason)
 {
     Runtime& r = R();
-    Log::Error(reason);
     if (!r.failure)
         r.failure = reason;
     r.running = false;

@@ -54,9 +54,9 @@ public:
     static bool IsRunning();
     static bool IsQuitting();
     static bool IsPaused();
-    // A failure the app cannot run on (a start-up that did not complete): logged as an error, the
-    // frame loop stops without quit notices (nothing half started should save over good data), and
-    // the executable ends with Failure() as its last word. The first failure is kept.
+    // A failure the app cannot run on (a start-up that did not complete): the frame loop stops
+    // without quit notices (nothing half started should save over good data), and the executable
+    // reports Failure() in its one last line. The first failure is kept.
     static void Fail(const std::string& reason);
     static std::optional<std::string> Failure();
 
