@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
@@ -131,6 +132,14 @@ int Run(const StumpcutOptions& options)
             Engine::Application::Shutdown();
             return 1;
         }
+    }
+    if (const std::optional<std::string> failure = Engine::Application::Failure())
+    {
+        std::fprintf(stderr, "stumpcut: %s; stopping\n", failure->c_str());
+        autoplay.reset(); // both hand the engine back their scripted finger
+        captureplay.reset();
+        Engine::Application::Shutdown();
+        return 1;
     }
     if (recording)
     {

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -54,7 +55,16 @@ void Bootstrap::Awake()
     }
     s_instance = this;
     Engine::Object::DontDestroyOnLoad(&GameObject());
-    StartUp();
+    try
+    {
+        StartUp();
+    }
+    catch (const std::exception& e)
+    {
+        // Start-up has no recovery path; a game without its services must not play on as if it had
+        // started, nor save at quit what it half read.
+        Engine::Application::Fail(std::string("start-up failed: ") + e.what());
+    }
 }
 
 void Bootstrap::StartUp()

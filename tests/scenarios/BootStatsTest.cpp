@@ -87,6 +87,16 @@ struct BootStatsScenario : ::testing::Test
         Engine::Application::NotifyQuit();
     }
 
+    // The statistics bucket as the last run left it on disk.
+    nlohmann::json StoredStatistics()
+    {
+        world.Restart();
+        const nlohmann::json wrapper = nlohmann::json::parse(Engine::Prefs::GetString("BUCKET_USE_STATS"));
+        EXPECT_EQ(wrapper.at("version"), "0.0.1.0");
+        EXPECT_EQ(wrapper.at("compressed"), true);
+        return nlohmann::json::parse(Gunzip(DecodeBase64(wrapper.at("data").get<std::string>())));
+    }
+
     Engine::Testing::World world;
 };
 } // namespace
@@ -96,15 +106,7 @@ TEST_F(BootStatsScenario, TwoRunsOfTheGameLeaveTwoBootsInTheStoredStatisticsBuck
     PlayOneRun();
     world.Restart();
     PlayOneRun();
-    world.Restart(); // the preference store as the next run finds it on disk
-
-    const std::string stored = Engine::Prefs::GetString("BUCKET_USE_STATS");
-    ASSERT_FALSE(stored.empty());
-    const nlohmann::json wrapper = nlohmann::json::parse(stored);
-    EXPECT_EQ(wrapper.at("version"), "0.0.1.0");
-    EXPECT_EQ(wrapper.at("compressed"), true);
-    const nlohmann::json inner =
-        nlohmann::json::parse(Gunzip(DecodeBase64(wrapper.at("data").get<std::string>())));
+    const nlohmann::json inner = StoredStatistics();
 
     EXPECT_EQ(inner.at("stats_boot_count"), 2);
     EXPECT_EQ(inner.at("stats_boot_count_this_version"), 1);
@@ -112,4 +114,48 @@ TEST_F(BootStatsScenario, TwoRunsOfTheGameLeaveTwoBootsInTheStoredStatisticsBuck
     EXPECT_EQ(inner.at("original_install_version"), "0.0.1.0");
     // A long is kept as its decimal text.
     EXPECT_EQ(inner.at("stats_install_time"), std::to_string(world.Clock().EpochMilliseconds()));
+}
+
+TEST_F(BootStatsScenario, ARunThatBootsAndQuitsCountsItsSessionAndItsTimeInFront)
+{
+    PlayOneRun();
+    const nlohmann::json inner = StoredStatistics();
+    EXPECT_EQ(inner.at("stats_session_count"), 1);
+    EXPECT_EQ(inner.at("stats_session_count_this_version"), 1);
+    // From the first frame (17 ms on the manual clock) to the quit after 30 frames (500 ms).
+    EXPECT_EQ(inner.at("accumulative_session_time"), "483");
+    EXPECT_EQ(inner.at("stats_session_finished_time_stamp"),
+              std::to_string(Engine::ManualClock().EpochMilliseconds() + 500));
+}
+
+TEST_F(BootStatsScenario, AStoredStatisticOfTheWrongKindIsKeptAsideAndTheGameStillStarts)
+{
+    struct Case
+    {
+        const char* stored; // the bucket's plain stored form
+        int bootCount;      // after the run
+    };
+    const Case cases[] = {
+        {R"({"stats_boot_count":"3"})", 1},
+        {R"({"stats_boot_count":2.5})", 1},
+        {R"({"stats_boot_count":3000000000})", 1},
+        {R"({"current_install_version":5,"stats_boot_count":3})", 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        Engine::Prefs::DeleteAll();
+        Engine::Prefs::SetString("BUCKET_USE_STATS", c.stored);
+        Engine::Prefs::Save();
+        world.Restart();
+
+        PlayOneRun(); // the start screen comes
+        const nlohmann::json inner = StoredStatistics();
+        EXPECT_EQ(inner.at("stats_boot_count"), c.bootCount);
+        EXPECT_EQ(inner.at("current_install_version"), "0.0.1.0");
+        const nlohmann::json kept =
+            nlohmann::json::parse(Engine::Prefs::GetString("BUCKET_USE_STATS_unreadable"));
+        ASSERT_EQ(kept.size(), 1u) << kept;
+        EXPECT_EQ(kept.begin().value(), nlohmann::json::parse(c.stored).at(kept.begin().key()));
+    }
 }

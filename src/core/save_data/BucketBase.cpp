@@ -21,6 +21,13 @@ std::string Quoted(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
 }
+
+template <class Set> void EraseKey(Set& keys, std::string_view key)
+{
+    const auto found = keys.find(key);
+    if (found != keys.end())
+        keys.erase(found);
+}
 } // namespace
 
 void BucketBase::RegisterKeys(KeyBucketDict& keyBucketDict, std::initializer_list<const char*> keys)
@@ -59,6 +66,8 @@ bool BucketBase::SetValue(std::string_view key, SaveValue value)
             Debugger::ERROR, SharedSystems::SAVE_DATA);
         return false;
     }
+    if (!m_keysFromDisk.empty())
+        EraseKey(m_keysFromDisk, key);
     const auto found = m_data.find(key);
     if (found != m_data.end())
         found->second = std::move(value);
@@ -74,12 +83,14 @@ void BucketBase::DeleteKey(std::string_view key)
     if (found == m_data.end())
         return;
     m_data.erase(found);
+    EraseKey(m_keysFromDisk, key);
     m_needsSaveToDisk = true;
 }
 
 void BucketBase::DeleteAll()
 {
     m_data.clear();
+    m_keysFromDisk.clear();
     Engine::Prefs::DeleteKey(GetBucketKey());
     m_needsSaveToDisk = true;
 }
@@ -152,8 +163,14 @@ SaveMap BucketBase::BuildDecompressedData(SaveMap data) const
 
 void BucketBase::LoadFromDisk()
 {
-    const std::string text = Engine::Prefs::GetString(GetBucketKey(), "");
-    if (!text.empty())
+    const Engine::Prefs::Type storedType = Engine::Prefs::TypeOf(GetBucketKey());
+    if (storedType == Engine::Prefs::Type::Int || storedType == Engine::Prefs::Type::Float)
+    {
+        m_data.clear();
+        KeepUnreadableText(Engine::Prefs::StoredEntryText(GetBucketKey()).value_or(""),
+                           "it is stored as a number, not as text");
+    }
+    else if (const std::string text = Engine::Prefs::GetString(GetBucketKey(), ""); !text.empty())
     {
         try
         {
@@ -167,21 +184,39 @@ void BucketBase::LoadFromDisk()
             KeepUnreadableText(text, problem.what());
         }
     }
+    m_keysFromDisk.clear();
+    for (const auto& [key, value] : m_data)
+        m_keysFromDisk.insert(key);
     ProcessDataFromDisk();
 }
 
 void BucketBase::KeepUnreadableText(const std::string& text, const std::string& problem)
 {
-    // The first unreadable text keeps the plain name; a different one found later gets the next free
-    // number, so no unreadable text ever replaces another.
-    const std::string base = std::string(GetBucketKey()) + UNREADABLE_SUFFIX;
-    std::string name = base;
-    for (int n = 2; Engine::Prefs::HasKey(name) && Engine::Prefs::GetString(name) != text; ++n)
-        name = base + "_" + std::to_string(n);
-    if (!Engine::Prefs::HasKey(name))
-        Engine::Prefs::SetString(name, text);
+    const std::string name = Engine::Prefs::KeepAside(std::string(GetBucketKey()) + UNREADABLE_SUFFIX, text);
     Debugger::Log("SaveData: bucket " + Quoted(GetBucketKey()) + " could not be read (" + problem +
                       "); it starts empty and its stored text is kept as " + Quoted(name),
                   Debugger::ERROR, SharedSystems::SAVE_DATA);
+}
+
+void BucketBase::SetAsideValueFromDisk(std::string_view key, const char* wanted)
+{
+    const auto found = m_data.find(key);
+    if (found == m_data.end())
+        return;
+    std::string valueText;
+    SaveJson::Write(found->second, valueText);
+    SaveMap alone;
+    alone.emplace(found->first, found->second);
+    std::string keptText;
+    SaveJson::WriteObject(alone, keptText);
+    const std::string name =
+        Engine::Prefs::KeepAside(std::string(GetBucketKey()) + UNREADABLE_SUFFIX, keptText);
+    Debugger::Log("SaveData: bucket " + Quoted(GetBucketKey()) + " holds " + Quoted(key) + " as " +
+                      found->second.KindName() + " " + valueText + ", not " + wanted +
+                      "; it reads as its default and the stored value is kept as " + Quoted(name),
+                  Debugger::ERROR, SharedSystems::SAVE_DATA);
+    EraseKey(m_keysFromDisk, key);
+    m_data.erase(found);
+    m_needsSaveToDisk = true;
 }
 } // namespace PXCore::SaveData

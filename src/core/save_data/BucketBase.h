@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace PXCore::SaveData
@@ -21,9 +22,11 @@ using KeyBucketDict = std::unordered_map<std::string, BucketBase*, SaveKeyHash, 
 // text>"}, where the inner text is the JSON object of full keys and values (SaveJson's rules). A bucket
 // that cannot build that form stores the inner object itself; both forms are read back.
 //
-// A stored text that does not decode (not JSON, not an object, bad Base64 or GZip) is never lost: the
-// bucket starts empty, the text is kept under the preference entry "<bucket key>_unreadable" (which no
-// save writes), and the problem is logged on the SAVE_DATA channel.
+// A stored text that does not decode (not JSON, not an object, bad Base64 or GZip), or an entry stored
+// as a number instead of text, is never lost: the bucket starts empty, the text is kept under the
+// preference entry "<bucket key>_unreadable" (which no save writes), and the problem is logged on the
+// SAVE_DATA channel. A single value read back of the wrong kind is kept there the same way, as the
+// object {"<full key>": value} (SetAsideValueFromDisk).
 //
 // A derived bucket names its bucket key and registers its keys; the remaining hooks are for buckets
 // that migrate or merge data and do nothing here.
@@ -82,6 +85,13 @@ public:
     // object itself when "compressed" is not true. Throws when the wrapper's data does not decode.
     SaveMap BuildDecompressedData(SaveMap data) const;
 
+    // True while the value under the full key is the one read back from disk (no write since).
+    bool CameFromDisk(std::string_view key) const { return m_keysFromDisk.contains(key); }
+    // For a read that finds a value read back from disk of the wrong kind (`wanted`: "an int", ...):
+    // logs it on SAVE_DATA, keeps its text aside and drops it, so the key reads as its default and the
+    // next save does not write the value back.
+    void SetAsideValueFromDisk(std::string_view key, const char* wanted);
+
     bool NeedsSaveToDisk() const { return m_needsSaveToDisk; }
     void SetRecievedServerDataFlag(bool received) { m_recievedRecentServerData = received; }
     bool GetRecievedServerDataFlag() const { return m_recievedRecentServerData; }
@@ -98,5 +108,7 @@ protected:
 
 private:
     void KeepUnreadableText(const std::string& text, const std::string& problem);
+
+    std::unordered_set<std::string, SaveKeyHash, std::equal_to<>> m_keysFromDisk;
 };
 } // namespace PXCore::SaveData

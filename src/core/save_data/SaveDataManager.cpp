@@ -159,7 +159,7 @@ const std::string& SaveDataManager::FullKey(std::string_view key, std::string_vi
 }
 
 const SaveValue* SaveDataManager::Find(std::string_view key, std::string_view subKey,
-                                       const BucketBase*& bucket) const
+                                       BucketBase*& bucket) const
 {
     bucket = GetBucketForKey(key);
     if (!bucket)
@@ -178,11 +178,19 @@ BucketBase* SaveDataManager::BucketForChange(std::string_view key, std::string_v
     return bucket;
 }
 
-void SaveDataManager::ThrowWrongKind(std::string_view key, std::string_view subKey, const SaveValue& value,
-                                     const char* wanted) const
+void SaveDataManager::ReadOfWrongKind(BucketBase& bucket, std::string_view key, std::string_view subKey,
+                                      const SaveValue& value, const char* wanted) const
 {
-    throw Engine::InvalidOperationError("SaveData: " + Quoted(FullKey(key, subKey)) + " holds " +
-                                        value.KindName() + ", not " + wanted + "; it cannot be read as one");
+    const std::string& fullKey = FullKey(key, subKey);
+    // What came from disk is outside input: an older build, another tool or a damaged file may have
+    // stored it. Only a value written in this run of the wrong kind is the program's own mistake.
+    if (bucket.CameFromDisk(fullKey))
+    {
+        bucket.SetAsideValueFromDisk(fullKey, wanted);
+        return;
+    }
+    throw Engine::InvalidOperationError("SaveData: " + Quoted(fullKey) + " holds " + value.KindName() +
+                                        ", not " + wanted + "; it cannot be read as one");
 }
 
 // ---- reads ----
@@ -216,13 +224,14 @@ std::string SaveDataManager::GetString(std::string_view key, std::string_view su
 int32_t SaveDataManager::GetIntInternal(std::string_view key, std::string_view subKey,
                                         int32_t defaultValue) const
 {
-    const BucketBase* bucket = nullptr;
+    BucketBase* bucket = nullptr;
     const SaveValue* value = Find(key, subKey, bucket);
     if (!value)
         return bucket && Engine::Prefs::HasKey(key) ? Engine::Prefs::GetInt(key, defaultValue) : defaultValue;
     if (const int32_t* number = value->IfInt())
         return *number;
-    ThrowWrongKind(key, subKey, *value, "an int");
+    ReadOfWrongKind(*bucket, key, subKey, *value, "an int");
+    return defaultValue;
 }
 
 bool SaveDataManager::GetBoolInternal(std::string_view key, std::string_view subKey, bool defaultValue) const
@@ -233,7 +242,7 @@ bool SaveDataManager::GetBoolInternal(std::string_view key, std::string_view sub
 float SaveDataManager::GetFloatInternal(std::string_view key, std::string_view subKey,
                                         float defaultValue) const
 {
-    const BucketBase* bucket = nullptr;
+    BucketBase* bucket = nullptr;
     const SaveValue* value = Find(key, subKey, bucket);
     if (!value)
         return bucket && Engine::Prefs::HasKey(key) ? Engine::Prefs::GetFloat(key, defaultValue)
@@ -250,13 +259,14 @@ float SaveDataManager::GetFloatInternal(std::string_view key, std::string_view s
         if (ParseInvariant(*text, number) && std::isfinite(number))
             return number;
     }
-    ThrowWrongKind(key, subKey, *value, "a number");
+    ReadOfWrongKind(*bucket, key, subKey, *value, "a number");
+    return defaultValue;
 }
 
 std::string SaveDataManager::GetStringInternal(std::string_view key, std::string_view subKey,
                                                std::string_view defaultValue) const
 {
-    const BucketBase* bucket = nullptr;
+    BucketBase* bucket = nullptr;
     const SaveValue* value = Find(key, subKey, bucket);
     if (!value)
         return bucket && Engine::Prefs::HasKey(key) ? Engine::Prefs::GetString(key, defaultValue)
@@ -265,19 +275,26 @@ std::string SaveDataManager::GetStringInternal(std::string_view key, std::string
         return *text;
     if (value->IsNull())
         return {};
-    ThrowWrongKind(key, subKey, *value, "a string");
+    ReadOfWrongKind(*bucket, key, subKey, *value, "a string");
+    return std::string(defaultValue);
 }
 
 int64_t SaveDataManager::GetLongInternal(std::string_view key, std::string_view subKey,
                                          int64_t defaultValue) const
 {
-    const BucketBase* bucket = nullptr;
+    BucketBase* bucket = nullptr;
     const SaveValue* value = Find(key, subKey, bucket);
-    const std::string* text = value ? value->IfString() : nullptr;
-    if (!text)
+    if (!value)
         return defaultValue;
+    const std::string* text = value->IfString();
     int64_t number = 0;
-    return ParseInvariant(*text, number) ? number : 0;
+    if (text && ParseInvariant(*text, number))
+        return number;
+    // A long key holding anything else reads as its default, and text that is no number as 0; either
+    // way a value from disk is set aside rather than overwritten unseen.
+    if (bucket->CameFromDisk(FullKey(key, subKey)))
+        bucket->SetAsideValueFromDisk(FullKey(key, subKey), "a long (decimal text)");
+    return text ? 0 : defaultValue;
 }
 
 // ---- writes ----

@@ -29,8 +29,10 @@ namespace PXCore::SaveData
 // and loads them from the preference store, which must be loaded already.
 //
 // Failures: a read of an unregistered key returns its default; a write or delete of one logs an error
-// on SAVE_DATA and stores nothing. Reading an int or string key that holds a value of another kind is
-// a programming error: Engine::InvalidOperationError. Main thread only.
+// on SAVE_DATA and stores nothing. Reading a key that holds a value of another kind than it is read as:
+// when the value was read back from disk, it reads as the default, with an error on SAVE_DATA, and its
+// text is kept aside like an unreadable bucket (BucketBase); when it was written in this run, that is a
+// programming error: Engine::InvalidOperationError. Main thread only.
 class SaveDataManager
 {
 public:
@@ -145,12 +147,14 @@ protected:
 
 private:
     // The stored value under key + subKey, or null; `bucket` tells whether the key is registered.
-    const SaveValue* Find(std::string_view key, std::string_view subKey, const BucketBase*& bucket) const;
+    const SaveValue* Find(std::string_view key, std::string_view subKey, BucketBase*& bucket) const;
     const std::string& FullKey(std::string_view key, std::string_view subKey) const;
     // The key's bucket for a write or delete; null (after logging) when no bucket registered the key.
     BucketBase* BucketForChange(std::string_view key, std::string_view subKey, const char* change) const;
-    [[noreturn]] void ThrowWrongKind(std::string_view key, std::string_view subKey, const SaveValue& value,
-                                     const char* wanted) const;
+    // A value of the wrong kind: set aside when it came from disk (the read then gives the default),
+    // else Engine::InvalidOperationError. `value` is gone after the call.
+    void ReadOfWrongKind(BucketBase& bucket, std::string_view key, std::string_view subKey,
+                         const SaveValue& value, const char* wanted) const;
 
     IDelegate* m_delegate = nullptr;
     KeyBucketDict m_keyBucketDict;

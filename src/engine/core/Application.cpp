@@ -57,6 +57,8 @@ struct Runtime
     bool quitting = false;
     bool quitRequested = false;
     bool paused = false;
+    bool cameToFront = false; // the first resume notice has gone out
+    std::optional<std::string> failure;
 };
 
 Runtime* s_runtime = nullptr;
@@ -113,6 +115,15 @@ std::vector<Ref<Behaviour>> LiveBehaviours(Runtime& r)
         if (b)
             out.emplace_back(b);
     return out;
+}
+
+void SendPauseNotice(Runtime& r, bool paused)
+{
+    r.paused = paused;
+    r.cameToFront = true;
+    for (const Ref<Behaviour>& ref : LiveBehaviours(r))
+        if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled())
+            b->Internal_OnApplicationPause(paused);
 }
 
 // A started, live behaviour joins the lists of the hooks its type overrides.
@@ -290,6 +301,8 @@ void Application::Step()
         r.simulator->Apply(t.frameCount);
     const PlatformEvents events = r.platform->PollEvents(input);
     input.BeginFrame();
+    if (!r.cameToFront)
+        SendPauseNotice(r, false);
     if (events.paused)
         NotifyPause(*events.paused);
     if (events.memoryWarning)
@@ -323,6 +336,16 @@ void Application::Quit() { R().quitRequested = true; }
 bool Application::IsRunning() { return s_runtime && s_runtime->running; }
 bool Application::IsQuitting() { return s_runtime && s_runtime->quitting; }
 bool Application::IsPaused() { return s_runtime && s_runtime->paused; }
+
+void Application::Fail(const std::string& reason)
+{
+    Runtime& r = R();
+    if (!r.failure)
+        r.failure = reason;
+    r.running = false;
+}
+
+std::optional<std::string> Application::Failure() { return s_runtime ? s_runtime->failure : std::nullopt; }
 Platform& Application::GetPlatform() { return *R().platform; }
 Clock& Application::GetClock() { return *R().clock; }
 const std::filesystem::path& Application::AssetFolder() { return R().assetFolder; }
@@ -341,12 +364,9 @@ std::vector<EngineSystem*> Application::Systems()
 void Application::NotifyPause(bool paused)
 {
     Runtime& r = R();
-    if (r.paused == paused)
+    if (r.paused == paused && r.cameToFront)
         return;
-    r.paused = paused;
-    for (const Ref<Behaviour>& ref : LiveBehaviours(r))
-        if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled())
-            b->Internal_OnApplicationPause(paused);
+    SendPauseNotice(r, paused);
 }
 
 void Application::NotifyQuit()
@@ -354,6 +374,8 @@ void Application::NotifyQuit()
     Runtime& r = R();
     if (r.quitting)
         return;
+    if (r.cameToFront && !r.paused)
+        SendPauseNotice(r, true);
     r.quitting = true;
     for (const Ref<Behaviour>& ref : LiveBehaviours(r))
         if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled())

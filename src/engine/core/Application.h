@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -52,6 +54,11 @@ public:
     static bool IsRunning();
     static bool IsQuitting();
     static bool IsPaused();
+    // A failure the app cannot run on (a start-up that did not complete): the frame loop stops
+    // without quit notices (nothing half started should save over good data), and the executable
+    // reports Failure() in its one last line. The first failure is kept.
+    static void Fail(const std::string& reason);
+    static std::optional<std::string> Failure();
 
     static Platform& GetPlatform();
     static Clock& GetClock();
@@ -69,7 +76,9 @@ public:
         return nullptr;
     }
 
-    // The pause and quit notices, as a platform delivers them.
+    // The pause and quit notices, as a platform delivers them. The app comes to the front once the
+    // first scene has started up: the first frame sends the resume notice before anything else. A
+    // quit from the front sends the pause notice first, as the app leaves the front.
     static void NotifyPause(bool paused);
     static void NotifyQuit();
     // The platform's low-memory notice, sent to the listeners of MemoryWarning() (kept across runs).

@@ -202,6 +202,7 @@ struct ReadResult
     std::string problem; // why it is not Good, for the log line
     std::string text;
     Entries entries;
+    std::vector<std::pair<std::string, std::string>> malformed; // key, the entry's JSON text
 };
 
 bool ReadEntry(const Json& entry, Value& out)
@@ -280,8 +281,6 @@ ReadResult ReadPrefsFile(const fs::path& path)
         return result;
     }
 
-    int malformed = 0;
-    std::string firstMalformed;
     for (const auto& [key, entry] : entries->items())
     {
         Value value;
@@ -289,16 +288,17 @@ ReadResult ReadPrefsFile(const fs::path& path)
         {
             result.entries.emplace(key, std::move(value));
         }
-        else if (malformed++ == 0)
+        else
         {
-            firstMalformed = key;
+            result.malformed.emplace_back(key, entry.dump(-1, ' ', false, Json::error_handler_t::replace));
         }
     }
-    if (malformed > 0)
+    if (!result.malformed.empty())
     {
+        const size_t count = result.malformed.size();
         result.readability = Readability::Partial;
-        result.problem = "has " + std::to_string(malformed) + " malformed entr" +
-                         (malformed == 1 ? "y" : "ies") + " (first \"" + firstMalformed + "\")";
+        result.problem = "has " + std::to_string(count) + " malformed entr" + (count == 1 ? "y" : "ies") +
+                         " (first \"" + result.malformed.front().first + "\")";
         return result;
     }
     result.readability = Readability::Good;
@@ -362,6 +362,56 @@ std::string SetAside(const fs::path& path)
 std::string EntryCount(size_t count)
 {
     return std::to_string(count) + (count == 1 ? " readable entry" : " readable entries");
+}
+
+std::string KeepAsideIn(Entries& entries, std::string_view name, std::string_view text)
+{
+    std::string target(name);
+    for (int n = 2;; ++n)
+    {
+        const auto found = entries.find(target);
+        if (found == entries.end())
+        {
+            entries.emplace(target, std::string(text));
+            return target;
+        }
+        const std::string* kept = std::get_if<std::string>(&found->second);
+        if (kept && *kept == text)
+        {
+            return target;
+        }
+        target = std::string(name) + "_" + std::to_string(n);
+    }
+}
+
+// Keeps the malformed entries of a file that is loaded all the same; describes where, for the log line.
+std::string KeepMalformedAside(const ReadResult& read, Entries& entries)
+{
+    std::string kept;
+    for (const auto& [key, text] : read.malformed)
+    {
+        kept += kept.empty() ? "; " : ", ";
+        kept += "\"" + key + "\" is kept as \"" + KeepAsideIn(entries, key + "_unreadable", text) + "\"";
+    }
+    return kept;
+}
+
+std::string EntryText(const Value& value)
+{
+    Json entry;
+    if (const int32_t* number = std::get_if<int32_t>(&value))
+    {
+        entry = {{"i", *number}};
+    }
+    else if (const float* real = std::get_if<float>(&value))
+    {
+        entry = {{"f", FloatForJson(*real)}};
+    }
+    else
+    {
+        entry = {{"s", std::get<std::string>(value)}};
+    }
+    return entry.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 } // namespace
 
@@ -433,6 +483,47 @@ bool Prefs::HasKey(std::string_view key)
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     return state.entries.find(key) != state.entries.end();
+}
+
+Prefs::Type Prefs::TypeOf(std::string_view key)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    const auto found = state.entries.find(key);
+    if (found == state.entries.end())
+    {
+        return Type::None;
+    }
+    if (std::holds_alternative<int32_t>(found->second))
+    {
+        return Type::Int;
+    }
+    return std::holds_alternative<float>(found->second) ? Type::Float : Type::String;
+}
+
+std::optional<std::string> Prefs::StoredEntryText(std::string_view key)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    const auto found = state.entries.find(key);
+    if (found == state.entries.end())
+    {
+        return std::nullopt;
+    }
+    return EntryText(found->second);
+}
+
+std::string Prefs::KeepAside(std::string_view name, std::string_view text)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    const size_t before = state.entries.size();
+    std::string kept = KeepAsideIn(state.entries, name, text);
+    if (state.entries.size() != before)
+    {
+        state.dirty = true;
+    }
+    return kept;
 }
 
 void Prefs::DeleteKey(std::string_view key)
@@ -546,6 +637,17 @@ void Prefs::Load()
         {
             state.entries = std::move(primary.entries);
         }
+        else if (primary.exists && primary.readability == Readability::Partial)
+        {
+            // The newer file's good entries are newer than anything in the backup; one bad entry
+            // must not take the whole last save back.
+            state.entries = std::move(primary.entries);
+            std::string line = "Prefs: " + Quoted(file) + " " + primary.problem + "; " + SetAside(file) +
+                               "; starting from its " + EntryCount(state.entries.size());
+            line += KeepMalformedAside(primary, state.entries);
+            state.dirty = true;
+            messages.emplace_back(LogType::Error, line);
+        }
         else
         {
             ReadResult fallback = ReadPrefsFile(backup);
@@ -566,15 +668,13 @@ void Prefs::Load()
                     line += fallback.exists ? "; the backup " + Quoted(backup.filename()) + " " +
                                                   fallback.problem + " as well; " + SetAside(backup)
                                             : "; no backup";
-                    // Salvage what parsed, the newer file first.
-                    ReadResult* salvage = primary.readability == Readability::Partial    ? &primary
-                                          : fallback.readability == Readability::Partial ? &fallback
-                                                                                         : nullptr;
-                    if (salvage)
+                    // Salvage what parsed of the backup.
+                    if (fallback.readability == Readability::Partial)
                     {
-                        line += "; starting from the " + EntryCount(salvage->entries.size()) + " of " +
-                                Quoted((salvage == &primary ? file : backup).filename());
-                        state.entries = std::move(salvage->entries);
+                        line += "; starting from the " + EntryCount(fallback.entries.size()) + " of " +
+                                Quoted(backup.filename());
+                        state.entries = std::move(fallback.entries);
+                        line += KeepMalformedAside(fallback, state.entries);
                     }
                     else
                     {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,21 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
+    enum class Type
+    {
+        None, // no entry under the key
+        Int,
+        Float,
+        String,
+    };
+    static Type TypeOf(std::string_view key);
+    // The entry as prefs.json stores it ({"i":5}, {"f":0.5}, {"s":"text"}), or none.
+    static std::optional<std::string> StoredEntryText(std::string_view key);
+    // Keeps text that could not be used (a malformed entry, an unreadable save) as a string entry
+    // under `name`; when that entry holds other text, under name_2, name_3, ... instead, so nothing
+    // kept aside is ever replaced. Text kept already is not kept twice. Returns the entry's name.
+    static std::string KeepAside(std::string_view name, std::string_view text);
+
     // Save, Load and FilePath need the data folder (DataFolder::Set); without one they throw
     // Engine::InvalidOperationError.
     // Writes the store when it changed since the last Load or Save. Returns false (after logging
@@ -29,7 +45,9 @@ public:
     // stays the truth.
     static bool Save();
     // Replaces the values in memory with the file's. An unreadable file is moved aside as
-    // prefs.json.corrupt-<epoch ms> and never overwritten; the backup is tried next.
+    // prefs.json.corrupt-<epoch ms> and never overwritten; the backup is tried next. A file whose
+    // entries are well-formed but for some is loaded all the same: each malformed entry is kept, as
+    // its text, under "<key>_unreadable" (KeepAside), and the file is moved aside.
     static void Load();
     // Forgets the values in memory without touching the disk (tests, engine shutdown).
     static void Reset();

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using PXCore::SaveData::Base64;
@@ -101,8 +102,97 @@ TEST_F(SaveStoreTest, AnIntMinimumReadsBackAsAnInt)
                              StoredForm(R"({"best_score0":-2147483648,"best_score1":2147483648})"));
     MakeStore();
     EXPECT_EQ(Store().GetInt(Game::SCORE_MANAGER_BEST_SCORE, "0"), -2147483647 - 1);
-    EXPECT_THROW(Store().GetInt(Game::SCORE_MANAGER_BEST_SCORE, "1"), Engine::InvalidOperationError);
     EXPECT_EQ(Store().GetFloat(Game::SCORE_MANAGER_BEST_SCORE, "1"), 2147483648.0f);
+    EXPECT_EQ(Store().GetInt(Game::SCORE_MANAGER_BEST_SCORE, "1", 7), 7); // a long: not an int
+}
+
+TEST_F(SaveStoreTest, AStoredValueOfTheWrongKindReadsAsItsDefaultAndIsKeptAside)
+{
+    using Stats = PXCore::SaveData::BucketUseStats;
+    using PXCore::SaveData::SaveDataManager;
+    struct Case
+    {
+        const char* bucketKey;
+        const char* inner;
+        const char* key;
+        std::function<bool(SaveDataManager&)> readsTheDefault;
+        const char* found;
+    };
+    const Case cases[] = {
+        {Stats::BUCKET_KEY, R"({"stats_boot_count":"3","stats_session_count":4})", "stats_boot_count",
+         [](SaveDataManager& s) { return s.GetInt(Stats::STATS_BOOT_COUNT, {}, 7) == 7; }, R"(string "3")"},
+        {Stats::BUCKET_KEY, R"({"stats_boot_count":2.5,"stats_session_count":4})", "stats_boot_count",
+         [](SaveDataManager& s) { return s.GetInt(Stats::STATS_BOOT_COUNT, {}, 7) == 7; }, "float 2.5"},
+        {Stats::BUCKET_KEY, R"({"stats_boot_count":3000000000,"stats_session_count":4})", "stats_boot_count",
+         [](SaveDataManager& s) { return !s.GetBool(Stats::STATS_BOOT_COUNT); }, "long 3000000000"},
+        {Stats::BUCKET_KEY, R"({"current_install_version":5,"stats_session_count":4})",
+         "current_install_version",
+         [](SaveDataManager& s) { return s.GetString(Stats::CURRENT_INSTALL_VERSION, {}, "d") == "d"; },
+         "int 5"},
+        {Stats::BUCKET_KEY, R"({"stats_install_time":1700000000000,"stats_session_count":4})",
+         "stats_install_time",
+         [](SaveDataManager& s) { return s.GetLong(Stats::STATS_INSTALL_TIME, {}, 7) == 7; },
+         "long 1700000000000"},
+        {Game::BUCKET_KEY, R"({"upgrade_decayspeed":"fast","current_xp":4})", "upgrade_decayspeed",
+         [](SaveDataManager& s) { return s.GetFloat(Game::UPGRADE_DECAY, "speed", 0.5f) == 0.5f; },
+         R"(string "fast")"},
+        {Game::BUCKET_KEY, R"({"unlocked_itemshats":[1,2],"current_xp":4})", "unlocked_itemshats",
+         [](SaveDataManager& s) { return s.GetList<std::string>(Game::UNLOCKED_ITEMS, "hats").empty(); },
+         "list [1,2]"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.inner);
+        Engine::Prefs::DeleteAll();
+        Engine::Prefs::SetString(c.bucketKey, c.inner); // the plain stored form
+        Engine::Prefs::Save();
+        m_lines.clear();
+        Relaunch();
+
+        EXPECT_TRUE(c.readsTheDefault(Store()));
+        EXPECT_TRUE(c.readsTheDefault(Store())); // and again, without a second report
+        EXPECT_EQ(
+            ErrorsContaining("\"" + std::string(c.bucketKey) + "\" holds \"" + c.key + "\" as " + c.found),
+            1);
+        EXPECT_EQ(ErrorsContaining("SaveData"), 1);
+        const std::string sideEntry = std::string(c.bucketKey) + "_unreadable";
+        const Json kept = Json::parse(c.inner).at(c.key);
+        EXPECT_EQ(Json::parse(Engine::Prefs::GetString(sideEntry)), Json({{c.key, kept}}));
+
+        // The bad value is not written back; the rest of the bucket is, and the kept text stays.
+        SaveAndRelaunch();
+        const Json inner = DecodeStored(Engine::Prefs::GetString(c.bucketKey));
+        EXPECT_FALSE(inner.contains(c.key)) << inner;
+        EXPECT_EQ(inner.size(), 1u) << inner;
+        EXPECT_EQ(Json::parse(Engine::Prefs::GetString(sideEntry)), Json({{c.key, kept}}));
+        EXPECT_EQ(ErrorsContaining("SaveData"), 1);
+    }
+}
+
+TEST_F(SaveStoreTest, ABucketEntryStoredAsANumberIsKeptAsideAndTheBucketStartsEmpty)
+{
+    const std::string sideEntry = std::string(Game::BUCKET_KEY) + "_unreadable";
+    for (const bool asFloat : {false, true})
+    {
+        Engine::Prefs::DeleteAll();
+        if (asFloat)
+            Engine::Prefs::SetFloat(Game::BUCKET_KEY, 0.5f);
+        else
+            Engine::Prefs::SetInt(Game::BUCKET_KEY, 5);
+        Engine::Prefs::Save();
+        m_lines.clear();
+        Relaunch();
+
+        EXPECT_EQ(ErrorsContaining("\"BUCKET_GAMEPLAYSUBMODULE\""), 1) << asFloat;
+        EXPECT_TRUE(Store().GetBucketByStorageKey(Game::BUCKET_KEY)->GetData().empty()) << asFloat;
+        const std::string stored = asFloat ? R"({"f":0.5})" : R"({"i":5})";
+        EXPECT_EQ(Engine::Prefs::GetString(sideEntry), stored) << asFloat;
+
+        Store().SetInt(Game::EXP_MANAGER_CURRENT_XP, {}, 9);
+        SaveAndRelaunch();
+        EXPECT_EQ(Store().GetInt(Game::EXP_MANAGER_CURRENT_XP), 9) << asFloat;
+        EXPECT_EQ(Engine::Prefs::GetString(sideEntry), stored) << asFloat;
+    }
 }
 
 TEST_F(SaveStoreTest, AnUnreadableBucketStartsEmptyAndItsTextIsKeptAside)

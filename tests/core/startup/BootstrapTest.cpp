@@ -22,6 +22,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -263,6 +264,7 @@ TEST_F(BootstrapFixture, PauseAndQuitRelayToTheServicesBetweenTheTwoNoticesAndFl
     CoreEvents::highPriorityOnApplicationQuit.Add({&order, [&] { note("high quit"); }});
     CoreEvents::lowPriorityOnApplicationQuit.Add({&order, [&] { note("low quit"); }});
 
+    w.Step(); // the app comes to the front
     Debugger::Log("before the pause", SharedSystems::CORE);
     w.Platform().SetPaused(true);
     w.Step();
@@ -275,9 +277,11 @@ TEST_F(BootstrapFixture, PauseAndQuitRelayToTheServicesBetweenTheTwoNoticesAndFl
     EXPECT_NE(ReadText(Debugger::LogFilePath()).find("CORE :: before the quit"), std::string::npos);
 
     const std::vector<std::string> expected = {
-        "high pause 0 unsaved", "low pause 0 saved",  // the store wrote the buckets in between
-        "high resume 0 saved",  "low resume 1 saved", // the statistics counted the session in between
-        "high quit 1 saved",    "low quit 1 saved",
+        "high resume 0 unsaved", "low resume 1 unsaved", // at the first frame; the session counted between
+        "high pause 1 unsaved",  "low pause 1 saved",    // the store wrote the buckets in between
+        "high resume 1 saved",   "low resume 2 saved",   //
+        "high pause 2 saved",    "low pause 2 saved",    // a quit from the front leaves the front first
+        "high quit 2 saved",     "low quit 2 saved",
     };
     EXPECT_EQ(order, expected);
     CoreEvents::highPriorityOnApplicationPause.Remove(Engine::Delegate<void(bool)>::Key(&order));
@@ -325,4 +329,29 @@ TEST_F(BootstrapFixture, EachAppRunStartsUpAgain)
     EXPECT_TRUE(PXCore::Bootstrap::Instance());
     EXPECT_NE(PXCore::Umbrella::Core(), nullptr);
     EXPECT_EQ(StartupProbe::s_seen.size(), 2u);
+}
+
+TEST_F(BootstrapFixture, AStartUpThatFailsStopsTheAppWithTheReasonAndSwitchesNothingOn)
+{
+    // A channel the debugger's table does not have: the debug log step cannot finish.
+    assets.Write("Resources/DebuggerSettings/DebuggerSettings.asset.json",
+                 {{"type", "DebuggerSettingsScriptable"},
+                  {"m_debuggerSettings", {{{"m_debugSystem", 500}, {"m_isEnabled", true}}}}});
+    assets.AddScene("Boot", {BootstrapObject({"First"}), ProbeObject("First")});
+    Engine::Testing::World& w = Start();
+    int quitNotices = 0;
+    PXCore::Events::CoreEvents::highPriorityOnApplicationQuit.Add({&quitNotices, [&] { ++quitNotices; }});
+
+    const std::optional<std::string> failure = Engine::Application::Failure();
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("start-up failed"), std::string::npos) << *failure;
+    EXPECT_NE(failure->find("500"), std::string::npos) << *failure;
+    EXPECT_FALSE(Engine::Application::IsRunning());
+    w.Step();
+    w.Restart();
+    EXPECT_TRUE(StartupProbe::s_seen.empty());
+    EXPECT_EQ(quitNotices, 0);
+    EXPECT_FALSE(Engine::Application::Failure()); // a new app run starts clean
+    PXCore::Events::CoreEvents::highPriorityOnApplicationQuit.Remove(
+        Engine::Delegate<void()>::Key(&quitNotices));
 }

@@ -69,8 +69,8 @@ TEST(Lifecycle, StartPrecedesFirstUpdateAndFixedUpdateWaitsForStart)
     EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"})); // synchronous on adding
     world.Step();
     // The fixed step comes before Start in the frame, so a fresh behaviour's first FixedUpdate is
-    // in the next frame.
-    EXPECT_EQ(Take(), (Calls{"a.Start", "a.Update", "a.LateUpdate"}));
+    // in the next frame. (The first frame also brings the app to the front.)
+    EXPECT_EQ(Take(), (Calls{"a.Resume", "a.Start", "a.Update", "a.LateUpdate"}));
     world.Step();
     EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
@@ -103,7 +103,8 @@ TEST(Lifecycle, InactiveObjectAwakesOnFirstActivationInListOrder)
 
     parent.SetActive(true);
     // A disabled behaviour still awakes when its object first becomes active, but is not enabled.
-    EXPECT_EQ(Take(), (Calls{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable", "disabled.Awake"}));
+    EXPECT_EQ(Take(),
+              (Calls{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable", "disabled.Awake"}));
 
     parent.SetActive(false);
     parent.SetActive(true);
@@ -174,24 +175,58 @@ TEST(Lifecycle, DestroyedComponentLeavesItsObject)
     EXPECT_EQ(calls.back(), "a.OnDestroy");
 }
 
+// Only the pause, resume and quit notices of the calls.
+Calls Notices(const Calls& calls)
+{
+    Calls out;
+    for (const std::string& call : calls)
+        if (call.ends_with(".Pause") || call.ends_with(".Resume") || call.ends_with(".Quit"))
+            out.push_back(call);
+    return out;
+}
+
 TEST(Lifecycle, PauseAndQuitReachLiveBehaviours)
 {
     Engine::Testing::World world(0.01);
     g_calls.clear();
     Engine::GameObject::Create("a").AddComponent<Recorder>();
     world.Step();
-    Take();
+    // The app comes to the front at its first frame, after the scene's start-up, before any Start.
+    const Calls first = Take();
+    ASSERT_GE(first.size(), 4u);
+    EXPECT_EQ(Calls(first.begin(), first.begin() + 4),
+              (Calls{"a.Awake", "a.OnEnable", "a.Resume", "a.Start"}));
+    EXPECT_EQ(Notices(first), Calls{"a.Resume"});
+    world.Step();
+    EXPECT_TRUE(Notices(Take()).empty());
+
     world.Platform().SetPaused(true);
     world.Step();
     world.Platform().SetPaused(false);
     world.Platform().RequestQuit();
     world.Step();
-    const Calls calls = Take();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.Pause"), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.Resume"), 1);
-    EXPECT_EQ(calls.back(), "a.Quit");
+    // A quit from the front leaves the front first.
+    EXPECT_EQ(Notices(Take()), (Calls{"a.Pause", "a.Resume", "a.Pause", "a.Quit"}));
     EXPECT_TRUE(Engine::Application::IsQuitting());
     EXPECT_FALSE(Engine::Application::IsRunning());
+}
+
+TEST(Lifecycle, AQuitFromTheBackgroundOrBeforeTheFirstFrameIsOnlyAQuit)
+{
+    for (const bool pausedFirst : {false, true})
+    {
+        Engine::Testing::World world(0.01);
+        g_calls.clear();
+        Engine::GameObject::Create("a").AddComponent<Recorder>();
+        if (pausedFirst)
+        {
+            world.Step();
+            Engine::Application::NotifyPause(true);
+        }
+        Take();
+        Engine::Application::NotifyQuit();
+        EXPECT_EQ(Notices(Take()), Calls{"a.Quit"}) << pausedFirst;
+    }
 }
 
 TEST(Lifecycle, DontDestroyOnLoadMovesTheRootToThePersistentScene)

@@ -247,8 +247,6 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheBackupIsUsed)
         {"not an object", "[1, 2]"},
         {"newer version", "{\"version\": 2, \"entries\": {}}"},
         {"entries not an object", "{\"version\": 1, \"entries\": []}"},
-        {"unknown entry tag", "{\"version\": 1, \"entries\": {\"x\": {\"q\": 7}}}"},
-        {"int out of range", "{\"version\": 1, \"entries\": {\"x\": {\"i\": 4294967296}}}"},
         {"binary", std::string("\x00\xFF\x10", 3)},
     };
     for (const Case& c : cases)
@@ -282,20 +280,80 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheBackupIsUsed)
     }
 }
 
+TEST_F(PrefsTest, AMalformedEntryIsKeptAsideAndTheNewerFilesOtherEntriesLoad)
+{
+    struct Case
+    {
+        const char* what;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"unknown entry tag", R"({"q": 7})"},
+        {"int out of range", R"({"i": 4294967296})"},
+        {"two tags", R"({"i": 1, "s": "one"})"},
+        {"not an object", R"("seven")"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_log.clear();
+        Prefs::SetInt("level", 1);
+        SaveTwoGenerations(1, 2); // the backup holds level 1, x 1
+        const std::string bytes =
+            std::string(R"({"version": 1, "entries": {"level": {"i": 2}, "x": )") + c.entry + "}}";
+        WriteFile("prefs.json", bytes);
+
+        Prefs::Load();
+        EXPECT_EQ(Prefs::GetInt("level"), 2); // the newer file's, not the backup's
+        EXPECT_FALSE(Prefs::HasKey("x"));
+        EXPECT_EQ(nlohmann::json::parse(Prefs::GetString("x_unreadable")), nlohmann::json::parse(c.entry));
+        const std::vector<std::string> aside = FilesStartingWith("prefs.json.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), bytes);
+        const std::vector<std::string> errors = Lines(LogType::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(aside[0]), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(R"("x" is kept as "x_unreadable")"), std::string::npos) << errors[0];
+
+        // The kept entry is an ordinary one from now on: saved, loaded, never the cause of a fallback.
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::Reset();
+        Prefs::Load();
+        EXPECT_EQ(Prefs::GetInt("level"), 2);
+        EXPECT_EQ(nlohmann::json::parse(Prefs::GetString("x_unreadable")), nlohmann::json::parse(c.entry));
+        EXPECT_EQ(Lines(LogType::Error).size(), 1u);
+    }
+}
+
+TEST_F(PrefsTest, TextKeptAsideNeverReplacesTextKeptEarlier)
+{
+    EXPECT_EQ(Prefs::KeepAside("x_unreadable", "first"), "x_unreadable");
+    EXPECT_EQ(Prefs::KeepAside("x_unreadable", "first"), "x_unreadable"); // kept once
+    EXPECT_EQ(Prefs::KeepAside("x_unreadable", "second"), "x_unreadable_2");
+    Prefs::SetInt("y_unreadable", 3); // an entry of another type is not text kept aside
+    EXPECT_EQ(Prefs::KeepAside("y_unreadable", "3"), "y_unreadable_2");
+    EXPECT_EQ(Prefs::GetString("x_unreadable"), "first");
+    EXPECT_EQ(Prefs::GetString("x_unreadable_2"), "second");
+    EXPECT_EQ(Prefs::GetInt("y_unreadable"), 3);
+}
+
 TEST_F(PrefsTest, BothFilesUnreadableStartsFromTheReadableEntries)
 {
-    const std::string file =
+    const std::string backup =
         "{\"version\": 1, \"entries\": {\"good\": {\"i\": 4}, \"bad\": {\"i\": \"four\"}}}";
-    WriteFile("prefs.json", file);
-    WriteFile("prefs.json.bak", "garbage");
+    WriteFile("prefs.json", "garbage");
+    WriteFile("prefs.json.bak", backup);
 
     Prefs::Load();
     EXPECT_EQ(Prefs::GetInt("good"), 4);
     EXPECT_FALSE(Prefs::HasKey("bad"));
+    EXPECT_EQ(Prefs::GetString("bad_unreadable"), R"({"i":"four"})");
     ASSERT_EQ(FilesStartingWith("prefs.json.corrupt-").size(), 1u);
     ASSERT_EQ(FilesStartingWith("prefs.json.bak.corrupt-").size(), 1u);
-    EXPECT_EQ(ReadFile(FilesStartingWith("prefs.json.corrupt-")[0]), file);
-    EXPECT_EQ(ReadFile(FilesStartingWith("prefs.json.bak.corrupt-")[0]), "garbage");
+    EXPECT_EQ(ReadFile(FilesStartingWith("prefs.json.corrupt-")[0]), "garbage");
+    EXPECT_EQ(ReadFile(FilesStartingWith("prefs.json.bak.corrupt-")[0]), backup);
     const std::vector<std::string> errors = Lines(LogType::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("starting from the 1 readable entry"), std::string::npos) << errors[0];
