@@ -59,7 +59,8 @@ void DragToNextSlice(Rig& rig)
         {
             if (!rig.chainsaw->InputEnabled())
                 return true;
-            EXPECT_FLOAT_EQ(rig.chainsaw->CurrentSpline()->GetControlPoint(0).z, z) << "the drag never moves depth";
+            EXPECT_FLOAT_EQ(rig.chainsaw->CurrentSpline()->GetControlPoint(0).z, z)
+                << "the drag never moves depth";
             rig.MoveTo(rig.Finger() - Engine::Vec2{0.0f, 10.0f});
             return false;
         },
@@ -114,12 +115,15 @@ TEST(CuttingPlay, TheWholePlayFollowsTheFlowFromTheTreeToTheReveal)
         Sliceable& slice = *rig.slices[static_cast<size_t>(s)];
         EXPECT_EQ(rig.stump->SliceIndex(), s);
         if (s == 0)
+        {
             EXPECT_FALSE(slice.Collider()->Enabled()) << "the first slice's trigger is never armed";
+        }
 
         // Hold: every control point passed lets go of exactly the groups with that count. The notices
         // are counted as they come, since the last point and the end come in the same frame.
         std::vector<int32_t> notices;
-        rig.controller->OnControlPointPassed().AddListener([&] { notices.push_back(rig.chainsaw->SegmentID()); });
+        rig.controller->OnControlPointPassed().AddListener([&]
+                                                           { notices.push_back(rig.chainsaw->SegmentID()); });
         std::map<size_t, float> releasedAt;
         std::map<size_t, float> goneAt;
         auto observe = [&]
@@ -136,17 +140,20 @@ TEST(CuttingPlay, TheWholePlayFollowsTheFlowFromTheTreeToTheReveal)
                 if (body->IsKinematic() || releasedAt.count(g))
                     continue;
                 releasedAt[g] = Engine::Time::Time();
-                EXPECT_EQ(groups[g], notices.empty() ? -1 : notices.back()) << "group " << g << " fell at its point";
+                EXPECT_EQ(groups[g], notices.empty() ? -1 : notices.back())
+                    << "group " << g << " fell at its point";
                 // Flung outwards along its own position from the slice's centre.
                 const Engine::Vec3 out = body->Transform().LocalPosition();
                 const Engine::Vec3 velocity = body->Velocity();
-                EXPECT_GT(velocity.x * out.x + velocity.z * out.z, 0.0f) << "group " << g << " flies outwards";
+                EXPECT_GT(velocity.x * out.x + velocity.z * out.z, 0.0f)
+                    << "group " << g << " flies outwards";
             }
             if (rig.stump->SliceIndex() == s)
             {
                 // The cross-section plane follows the saw's height.
                 const Engine::Vec4 plane =
-                    slice.GetComponentInChildren<Engine::MeshRenderer>()->GetMaterial().GetVector("_PlanePosition");
+                    slice.GetComponentInChildren<Engine::MeshRenderer>()->GetMaterial().GetVector(
+                        "_PlanePosition");
                 EXPECT_NEAR(plane.y, rig.chainsaw->Transform().Position().y, 1e-3f);
             }
         };
@@ -222,8 +229,8 @@ TEST(CuttingPlay, AfterTheLastSliceTheSawLeavesAndTheRevealFollows)
 
     rig.StepSeconds(0.7);
     // The first step of the move ran in the frame the saw finished.
-    ExpectNear(rig.chainsaw->Transform().Position(), from + Engine::Vec3{10.0f * (1.0f - FRAME), 0.0f, 0.0f}, 1e-3f,
-               "moved away 10 units");
+    ExpectNear(rig.chainsaw->Transform().Position(), from + Engine::Vec3{10.0f * (1.0f - FRAME), 0.0f, 0.0f},
+               1e-3f, "moved away 10 units");
     const Engine::Vec3 away = rig.chainsaw->Transform().Position();
     rig.MoveTo(rig.Finger() - Engine::Vec2{0.0f, 50.0f});
     rig.Step(10);
@@ -288,7 +295,7 @@ TEST(CuttingPlay, AStumpWithoutSlicesNeverMovesTheSaw)
     const Engine::Vec3 place = rig.chainsaw->Transform().Position();
     EXPECT_FALSE(rig.stump->CutSpline());
     EXPECT_EQ(rig.stump->SplineStartPoint(), Engine::Vec3{0.0f});
-    rig.stump->InitCut();            // nothing to start
+    rig.stump->InitCut();             // nothing to start
     rig.stump->EnableSliceCollider(); // nothing to arm
     GameplayEvents::SendGameStartedEvent();
     rig.StepSeconds(3.0);
@@ -311,7 +318,8 @@ TEST(CameraController, GlidesTwoAndAHalfPercentAFrameAndIgnoresUnknownViews)
     // Spherical about the origin: the length closes by 2.5 % and so does the angle.
     const float t = FRAME * CameraController::SmoothTime;
     EXPECT_NEAR(t, 0.025f, 1e-6f);
-    ExpectNear(transform.Position(), Engine::Math::Vector3Slerp(before, stumpView.position, t), 1e-4f, "one step");
+    ExpectNear(transform.Position(), Engine::Math::Vector3Slerp(before, stumpView.position, t), 1e-4f,
+               "one step");
     EXPECT_NEAR(rig.camera->FieldOfView(), fovBefore + (stumpView.FOV - fovBefore) * t, 1e-4f);
 
     GameplayEvents::SendUpdateCameraViewEvent(4);
