@@ -18,6 +18,7 @@
 #include "engine/paths/SplinePath.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/World.h"
@@ -105,9 +106,15 @@ struct CuttingPlayScenario : ::testing::Test
             ASSERT_TRUE(StepUntil([&] { return chainsaw.CanCut(); }, 60));
             world.Step();
             EXPECT_TRUE(HintShown()) << "the saw waits for a press";
+            Engine::Animator& sawAnimator = *chainsaw.GameObject().GetComponent<Engine::Animator>();
+            Engine::ParticleSystem& chips = *chainsaw.GetComponentInChildren<Engine::ParticleSystem>();
+            EXPECT_FALSE(chips.IsPlaying());
             Press();
             world.Step();
             EXPECT_FALSE(HintShown()) << "gone once the saw runs";
+            EXPECT_TRUE(chips.IsPlaying()) << "chips fly while the saw bites";
+            EXPECT_TRUE(sawAnimator.IsInTransition(0) &&
+                        sawAnimator.GetNextAnimatorStateInfo(0).IsName("ChainsawShake"));
             ASSERT_TRUE(StepUntil(
                 [&]
                 {
@@ -115,8 +122,12 @@ struct CuttingPlayScenario : ::testing::Test
                     return stump.SliceIndex() != s;
                 },
                 60 * 30));
+            EXPECT_FALSE(chips.IsPlaying()) << "no chips once the ring is cut";
             Release();
             world.Step();
+            EXPECT_TRUE(sawAnimator.GetCurrentAnimatorStateInfo(0).IsName("ChainsawIdle") ||
+                        sawAnimator.GetNextAnimatorStateInfo(0).IsName("ChainsawIdle"))
+                << "the saw idles between rings";
             if (s + 1 == stump.SliceCount())
                 break;
             ASSERT_TRUE(chainsaw.InputEnabled());
