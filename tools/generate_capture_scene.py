@@ -167,8 +167,12 @@ def build():
                  {"type": "Engine::Text", "m_text": "Hold to play", "m_fontSize": 96, "m_fontStyle": "Bold",
                   "m_alignment": "MiddleCenter", "m_color": [1, 1, 1, 1], "m_horizontalOverflow": "Overflow",
                   "m_raycastTarget": False},
-                 {"type": "Engine::Animator", "m_controller": {"asset": "Capture/Hint"}},
-                 {"type": "PXCore::UI::UIAnimator"},
+                 # Lifting the finger ramps the global time scale down to 0 while the hint grows back:
+                 # on scaled time it would stop part-way.
+                 {"type": "Engine::Animator", "m_controller": {"asset": "Capture/Hint"},
+                  "m_updateMode": "UnscaledTime"},
+                 {"type": "PXCore::UI::UIAnimator", "m_animStates": [
+                     {"animationName": "CPI_FTUE_In"}, {"animationName": "CPI_FTUE_Out"}]},
                  {"type": "CPIFTUE"}]},
             {"name": "LevelComplete", "rectTransform": rect((0, 0), (1, 1)),
              "components": [{"type": "Engine::Image", "m_color": [0, 0, 0, 0.55]},

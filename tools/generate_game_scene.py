@@ -26,8 +26,17 @@ WOOD_OUTER = 1.0
 BARK_OUTER = 1.1
 PATH_RADIUS = 1.22        # the saw rides just outside the bark
 WEDGES = 8                # wedges per ring: one group per control point passed
-TRIGGER_RADIUS = 0.1
-SAW_RADIUS = 0.1
+# Between rings the finger drags the saw down onto the next ring's trigger. The trigger is a big
+# sphere hung below the ring's start point, so that a rough drag that wanders sideways still meets
+# it, while its top stays clear of the saw where the last ring's cut ended: the saw must come down
+# about half a ring before it touches.
+SAW_RADIUS = 0.2
+TRIGGER_DROP = 1.2        # the sphere's centre below the ring's start point
+TRIGGER_RADIUS = TRIGGER_DROP + RING_HEIGHT * 0.5 - SAW_RADIUS
+# The dragged saw stays this far in from and out from the path, and between the plinth and the top
+# ring: inside the stump view, and never wider than the trigger's reach at the ring's height.
+DRAG_INWARD = 0.25
+DRAG_OUTWARD = 0.45
 SAW_START = (3.2, 3.4, -1.6)
 
 WOOD_COLOURS = ([0.78, 0.56, 0.33, 1], [0.70, 0.48, 0.27, 1])
@@ -109,9 +118,12 @@ def animation_files():
                 {"time": fall, "method": "TransitionToStump"},
             ],
         },
+        # Behind the start screen the tree stands still; the play asks for the intro.
+        "Animations/TreeStanding.anim": {"loop": True, "length": 1.0, "curves": []},
         "Animations/Tree.controller": {
-            "layers": [{"name": "Base Layer", "defaultState": "TreeIntro",
-                        "states": [{"name": "TreeIntro", "clip": "Game/Animations/TreeIntro"}]}],
+            "layers": [{"name": "Base Layer", "defaultState": "TreeStanding",
+                        "states": [{"name": "TreeStanding", "clip": "Game/Animations/TreeStanding"},
+                                   {"name": "TreeIntro", "clip": "Game/Animations/TreeIntro"}]}],
         },
         "Animations/ChainsawIdle.anim": {
             "loop": True,
@@ -199,8 +211,8 @@ def ring(i):
         "name": name,
         "transform": {"position": vec(0, ring_y(i), 0)},
         "components": [
-            {"type": "Engine::SphereCollider", "m_isTrigger": True, "m_radius": TRIGGER_RADIUS,
-             "m_center": vec(PATH_RADIUS, 0, 0)},
+            {"type": "Engine::SphereCollider", "m_isTrigger": True, "m_radius": r(TRIGGER_RADIUS),
+             "m_center": vec(PATH_RADIUS, -TRIGGER_DROP, 0)},
             {"type": "Sliceable", "m_sliceMesh": {"ref": base + "/Core:Engine::MeshRenderer"},
              "m_destroyObjects": [{"ref": base + "/Core"}], "m_objects": groups},
         ],
@@ -225,7 +237,9 @@ def chainsaw():
             {"type": "Chainsaw", "m_stump": {"ref": "Stump:Stump"},
              "m_woodChipVFX": [{"ref": "Chainsaw/Chips:Engine::ParticleSystem"}],
              "m_chainsawMesh": {"ref": "Chainsaw/Saw:Engine::Transform"},
-             "m_originalPosition": [0, 0, 0], "m_shakeAmount": 0.03, "m_shakeSpeed": 0.05},
+             "m_originalPosition": [0, 0, 0], "m_shakeAmount": 0.03, "m_shakeSpeed": 0.05,
+             "m_dragMin": vec(PATH_RADIUS - DRAG_INWARD, STUMP_BASE),
+             "m_dragMax": vec(PATH_RADIUS + DRAG_OUTWARD, ring_y(0) + RING_HEIGHT)},
         ],
         "children": [
             {"name": "Saw", "children": [

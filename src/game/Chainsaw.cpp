@@ -50,8 +50,9 @@ void Chainsaw::OnGameStarted()
     StartCoroutine(PXGameplay::CoroutineUtils::Delay(START_DELAY,
                                                      [this]
                                                      {
-                                                         m_spline = m_stump ? m_stump->CutSpline()
-                                                                            : Engine::Ref<Engine::SplinePath>{};
+                                                         m_spline = m_stump
+                                                                        ? m_stump->CutSpline()
+                                                                        : Engine::Ref<Engine::SplinePath>{};
                                                          MoveToCutPosition(FIRST_MOVE_DURATION);
                                                      }));
 }
@@ -107,7 +108,8 @@ void Chainsaw::Update()
         }
         if (Engine::Input::GetMouseButton(0) && m_chainsawMesh)
         {
-            const Engine::Vec3 target = m_originalPosition + Engine::Random::InsideUnitSphere() * m_shakeAmount;
+            const Engine::Vec3 target =
+                m_originalPosition + Engine::Random::InsideUnitSphere() * m_shakeAmount;
             m_chainsawMesh->SetLocalPosition(Engine::Math::SmoothDamp(m_chainsawMesh->LocalPosition(), target,
                                                                       m_vel, m_shakeSpeed, deltaTime));
         }
@@ -121,8 +123,24 @@ void Chainsaw::Update()
         Engine::Vec3 moved = Engine::Math::SmoothDamp(point, target, m_vel, DRAG_SMOOTH_TIME, deltaTime);
         // The shake shares the velocity state, so its depth part must not leak into the drag.
         moved.z = point.z;
+        // At a limit the speed towards it is dropped too, so turning back answers at once.
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            const float limited = std::clamp(moved[axis], m_dragMin[axis], m_dragMax[axis]);
+            if (limited != moved[axis])
+            {
+                moved[axis] = limited;
+                m_vel[axis] = 0.0f;
+            }
+        }
         m_spline->SetControlPoint(0, moved);
     }
+}
+
+bool Chainsaw::WaitsForPress() const
+{
+    const Engine::SplineController* controller = m_controller.Get();
+    return m_canCut && !m_finished && controller && controller->Speed() == 0.0f;
 }
 
 void Chainsaw::OnCPChanged()

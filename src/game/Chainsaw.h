@@ -5,6 +5,7 @@
 #include "engine/math/Types.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Engine
@@ -29,6 +30,8 @@ public:
     bool CanCut() const { return m_canCut; }
     bool Finished() const { return m_finished; }
     int32_t SegmentID() const { return m_segmentID; }
+    // On a path and standing: only a new press runs it. Never after the last slice.
+    bool WaitsForPress() const;
     Engine::Ref<Engine::SplinePath> CurrentSpline() const { return m_spline; }
 
     // Glides the start of the current path (and the saw riding it) onto the stump's next start point.
@@ -43,11 +46,19 @@ public:
 
     // The designer's wiring, for rigs built in code (set before the object is switched on).
     void SetStump(Engine::Ref<Stump> stump) { m_stump = stump; }
-    void SetWoodChipVFX(std::vector<Engine::Ref<Engine::ParticleSystem>> vfx) { m_woodChipVFX = std::move(vfx); }
+    void SetWoodChipVFX(std::vector<Engine::Ref<Engine::ParticleSystem>> vfx)
+    {
+        m_woodChipVFX = std::move(vfx);
+    }
     void SetChainsawMesh(Engine::Ref<Engine::Transform> mesh, Engine::Vec3 originalPosition)
     {
         m_chainsawMesh = mesh;
         m_originalPosition = originalPosition;
+    }
+    void SetDragLimits(Engine::Vec2 min, Engine::Vec2 max)
+    {
+        m_dragMin = min;
+        m_dragMax = max;
     }
 
 protected:
@@ -68,6 +79,9 @@ private:
     Engine::Vec3 m_originalPosition{0.0f};                          // designer-set
     float m_shakeAmount = 0.5f;                                     // designer-set
     float m_shakeSpeed = 0.1f;                                      // designer-set
+    // World x and y the dragged path start stays within, so that the saw never leaves the view.
+    Engine::Vec2 m_dragMin{std::numeric_limits<float>::lowest()}; // designer-set
+    Engine::Vec2 m_dragMax{std::numeric_limits<float>::max()};    // designer-set
 
     Engine::Ref<Engine::SplineController> m_controller;
     Engine::Ref<Engine::Animator> m_animator;
@@ -79,6 +93,7 @@ private:
     bool m_inputEnabled = false;
     Engine::RoutineHandle m_moveRoutine;
 
-    ENGINE_FIELDS(m_stump, m_woodChipVFX, m_chainsawMesh, m_originalPosition, m_shakeAmount, m_shakeSpeed)
+    ENGINE_FIELDS(m_stump, m_woodChipVFX, m_chainsawMesh, m_originalPosition, m_shakeAmount, m_shakeSpeed,
+                  m_dragMin, m_dragMax)
     ENGINE_METHODS(CutFinished, OnCPChanged, MoveOutOfView, IdleChainsaw, MoveToCutPosition)
 };

@@ -1,10 +1,62 @@
 #include "game/GameManager.h"
 
+#include "core/debugging/Debugger.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "game/GameScreenManager.h"
+#include "game/Tree.h"
 #include "user_interface/ScreenManager.h"
+
+namespace
+{
+constexpr const char* GAME_SCENE = "Game";
+}
 
 void GameManager::Init()
 {
     PXUserInterface::ScreenManager::Instance()->SetRootCanvas(m_canvas);
     GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+    LoadGameScene(GameSceneUse::Backdrop);
+}
+
+void GameManager::OnDestroy()
+{
+    if (m_listening)
+        Engine::SceneManager::sceneLoaded.Remove({this, &GameManager::OnSceneLoaded});
+    m_listening = false;
+    MonoSingleton::OnDestroy();
+}
+
+void GameManager::LoadGameScene(GameSceneUse use)
+{
+    if (!Engine::SceneManager::CanLoad(GAME_SCENE))
+    {
+        Debugger::Log(std::string("GameManager: no \"") + GAME_SCENE +
+                          "\" scene is listed; the screens show no game behind them",
+                      Debugger::ERROR, SharedSystems::CORE);
+        return;
+    }
+    if (!m_listening)
+        Engine::SceneManager::sceneLoaded.Add({this, &GameManager::OnSceneLoaded});
+    m_listening = true;
+    m_introOnLoad = use == GameSceneUse::Play;
+    if (Engine::SceneManager::GetSceneByName(GAME_SCENE))
+        Engine::SceneManager::UnloadSceneAsync(GAME_SCENE);
+    Engine::SceneManager::LoadScene(GAME_SCENE, Engine::LoadSceneMode::Additive);
+}
+
+void GameManager::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode)
+{
+    if (scene.Name() != GAME_SCENE || !m_introOnLoad)
+        return;
+    m_introOnLoad = false;
+    for (Engine::GameObject* root : scene.GetRootGameObjects())
+    {
+        if (Tree* tree = root->GetComponentInChildren<Tree>())
+        {
+            tree->PlayIntro();
+            return;
+        }
+    }
 }

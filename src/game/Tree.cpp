@@ -1,5 +1,7 @@
 #include "game/Tree.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
 #include "game/GameplayEvents.h"
 
 void Tree::TransitionToTree()
@@ -11,4 +13,10 @@ void Tree::TransitionToStump()
 {
     GameplayEvents::SendUpdateCameraViewEvent(1);
     GameplayEvents::SendGameStartedEvent();
+}
+
+void Tree::PlayIntro()
+{
+    if (Engine::Animator* animator = GameObject().GetComponent<Engine::Animator>())
+        animator->Play(ANIM_INTRO);
 }

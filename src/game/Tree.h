@@ -1,15 +1,19 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
-// Entry points for the tree's animation events: the camera looks at the tree, then at the stump, and
-// the play begins.
+// The standing tree over the stump. Its intro animation fells it and calls the two transitions at
+// its key frames; until the intro is asked for, the tree stands still (behind the start screen).
 class Tree : public Engine::Behaviour
 {
     ENGINE_TYPE(Tree, Engine::Behaviour)
 
 public:
+    static constexpr const char* ANIM_INTRO = "TreeIntro";
+
     void TransitionToTree();
     void TransitionToStump();
+    // Fells the tree: the play begins.
+    void PlayIntro();
 
     ENGINE_METHODS(TransitionToTree, TransitionToStump)
 };

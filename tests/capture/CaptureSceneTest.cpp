@@ -3,6 +3,7 @@
 #include "capture/CPIFTUE.h"
 #include "capture/CPILevelCompleteScreen.h"
 
+#include "core/ui/UIAnimator.h"
 #include "engine/animation/Timeline.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -84,3 +85,31 @@ TEST(CaptureScene, HeldPlayRunsTheContentToTheLevelCompleteOverlay)
     EXPECT_TRUE(Find("Hint")->ActiveSelf());
 }
 } // namespace
+
+// The shipped hint: gone while the finger is held, back when it lifts, even though lifting ramps the
+// global time scale down to 0 while the hint grows.
+TEST(CaptureScene, TheHintHidesWhileHeldAndComesBackWhenTheTimeScaleStops)
+{
+    Engine::Testing::World world;
+    RegisterGameTypes();
+    Engine::SceneManager::LoadSceneNow("Capture");
+    world.StepSeconds(1.0);
+    Engine::GameObject* hint = Find("Hint");
+    ASSERT_NE(hint, nullptr);
+    const Engine::Ref<PXCore::UI::UIAnimator> animator = hint->GetComponent<PXCore::UI::UIAnimator>();
+    ASSERT_TRUE(animator);
+    EXPECT_EQ(animator->GetCurrentAnim(), CPIFTUE::ANIM_CPI_FTUE_IN);
+    EXPECT_FLOAT_EQ(hint->Transform().LocalScale().x, 1.0f);
+
+    PXGameplay::TouchArea::SendInputEvent(Press::DOWN);
+    world.StepSeconds(1.0);
+    EXPECT_EQ(animator->GetCurrentAnim(), CPIFTUE::ANIM_CPI_FTUE_OUT);
+    EXPECT_FLOAT_EQ(hint->Transform().LocalScale().x, 0.0f) << "hidden while held";
+
+    PXGameplay::TouchArea::SendInputEvent(Press::UP);
+    world.StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(animator->GetCurrentAnim(), CPIFTUE::ANIM_CPI_FTUE_IN);
+    EXPECT_FLOAT_EQ(hint->Transform().LocalScale().x, 1.0f) << "shown in full while the content stands still";
+    EXPECT_FLOAT_EQ(hint->Transform().LocalScale().y, 1.0f);
+}

@@ -1,5 +1,6 @@
 #include "StumpRig.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
 #include "engine/paths/SplineController.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/CameraController.h"
@@ -59,7 +61,8 @@ void DragToNextSlice(Rig& rig)
         {
             if (!rig.chainsaw->InputEnabled())
                 return true;
-            EXPECT_FLOAT_EQ(rig.chainsaw->CurrentSpline()->GetControlPoint(0).z, z) << "the drag never moves depth";
+            EXPECT_FLOAT_EQ(rig.chainsaw->CurrentSpline()->GetControlPoint(0).z, z)
+                << "the drag never moves depth";
             rig.MoveTo(rig.Finger() - Engine::Vec2{0.0f, 10.0f});
             return false;
         },
@@ -67,6 +70,43 @@ void DragToNextSlice(Rig& rig)
     ASSERT_TRUE(reached) << "the saw never touched the next slice's trigger";
     rig.Release();
     ASSERT_TRUE(rig.StepUntil([&] { return rig.chainsaw->CanCut(); }, 100));
+}
+// Cuts the first slice all round; the saw then waits between slices.
+void CutFirstSlice(Rig& rig)
+{
+    StartAndReachFirstPath(rig);
+    rig.Press();
+    ASSERT_TRUE(rig.StepUntil([&] { return rig.stump->SliceIndex() == 1; }, 1200));
+    rig.Release();
+    rig.Step();
+    ASSERT_TRUE(rig.chainsaw->InputEnabled());
+}
+
+// Holds the finger and moves it by `perFrame` pixels a frame for `frames` frames; returns where the
+// dragged path start ends up.
+Engine::Vec3 Drag(Rig& rig, Engine::Vec2 perFrame, int32_t frames)
+{
+    rig.Press(rig.Finger());
+    rig.Step();
+    for (int32_t frame = 0; frame < frames; ++frame)
+    {
+        rig.MoveTo(rig.Finger() + perFrame);
+        rig.Step();
+    }
+    return rig.chainsaw->CurrentSpline()->GetControlPoint(0);
+}
+
+void ExpectState(const Engine::Animator& animator, const char* state, const char* when)
+{
+    EXPECT_FALSE(animator.IsInTransition(0)) << when;
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName(state)) << when << ": not in " << state;
+}
+
+// The press cross-fades (not cuts) into `state` on the saw's animator.
+void ExpectCrossFadeTo(const Engine::Animator& animator, const char* state, const char* when)
+{
+    EXPECT_TRUE(animator.IsInTransition(0)) << when;
+    EXPECT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName(state)) << when << ": not blending to " << state;
 }
 } // namespace
 
@@ -114,12 +154,15 @@ TEST(CuttingPlay, TheWholePlayFollowsTheFlowFromTheTreeToTheReveal)
         Sliceable& slice = *rig.slices[static_cast<size_t>(s)];
         EXPECT_EQ(rig.stump->SliceIndex(), s);
         if (s == 0)
+        {
             EXPECT_FALSE(slice.Collider()->Enabled()) << "the first slice's trigger is never armed";
+        }
 
         // Hold: every control point passed lets go of exactly the groups with that count. The notices
         // are counted as they come, since the last point and the end come in the same frame.
         std::vector<int32_t> notices;
-        rig.controller->OnControlPointPassed().AddListener([&] { notices.push_back(rig.chainsaw->SegmentID()); });
+        rig.controller->OnControlPointPassed().AddListener([&]
+                                                           { notices.push_back(rig.chainsaw->SegmentID()); });
         std::map<size_t, float> releasedAt;
         std::map<size_t, float> goneAt;
         auto observe = [&]
@@ -136,17 +179,20 @@ TEST(CuttingPlay, TheWholePlayFollowsTheFlowFromTheTreeToTheReveal)
                 if (body->IsKinematic() || releasedAt.count(g))
                     continue;
                 releasedAt[g] = Engine::Time::Time();
-                EXPECT_EQ(groups[g], notices.empty() ? -1 : notices.back()) << "group " << g << " fell at its point";
+                EXPECT_EQ(groups[g], notices.empty() ? -1 : notices.back())
+                    << "group " << g << " fell at its point";
                 // Flung outwards along its own position from the slice's centre.
                 const Engine::Vec3 out = body->Transform().LocalPosition();
                 const Engine::Vec3 velocity = body->Velocity();
-                EXPECT_GT(velocity.x * out.x + velocity.z * out.z, 0.0f) << "group " << g << " flies outwards";
+                EXPECT_GT(velocity.x * out.x + velocity.z * out.z, 0.0f)
+                    << "group " << g << " flies outwards";
             }
             if (rig.stump->SliceIndex() == s)
             {
                 // The cross-section plane follows the saw's height.
                 const Engine::Vec4 plane =
-                    slice.GetComponentInChildren<Engine::MeshRenderer>()->GetMaterial().GetVector("_PlanePosition");
+                    slice.GetComponentInChildren<Engine::MeshRenderer>()->GetMaterial().GetVector(
+                        "_PlanePosition");
                 EXPECT_NEAR(plane.y, rig.chainsaw->Transform().Position().y, 1e-3f);
             }
         };
@@ -222,8 +268,8 @@ TEST(CuttingPlay, AfterTheLastSliceTheSawLeavesAndTheRevealFollows)
 
     rig.StepSeconds(0.7);
     // The first step of the move ran in the frame the saw finished.
-    ExpectNear(rig.chainsaw->Transform().Position(), from + Engine::Vec3{10.0f * (1.0f - FRAME), 0.0f, 0.0f}, 1e-3f,
-               "moved away 10 units");
+    ExpectNear(rig.chainsaw->Transform().Position(), from + Engine::Vec3{10.0f * (1.0f - FRAME), 0.0f, 0.0f},
+               1e-3f, "moved away 10 units");
     const Engine::Vec3 away = rig.chainsaw->Transform().Position();
     rig.MoveTo(rig.Finger() - Engine::Vec2{0.0f, 50.0f});
     rig.Step(10);
@@ -288,7 +334,7 @@ TEST(CuttingPlay, AStumpWithoutSlicesNeverMovesTheSaw)
     const Engine::Vec3 place = rig.chainsaw->Transform().Position();
     EXPECT_FALSE(rig.stump->CutSpline());
     EXPECT_EQ(rig.stump->SplineStartPoint(), Engine::Vec3{0.0f});
-    rig.stump->InitCut();            // nothing to start
+    rig.stump->InitCut();             // nothing to start
     rig.stump->EnableSliceCollider(); // nothing to arm
     GameplayEvents::SendGameStartedEvent();
     rig.StepSeconds(3.0);
@@ -311,7 +357,8 @@ TEST(CameraController, GlidesTwoAndAHalfPercentAFrameAndIgnoresUnknownViews)
     // Spherical about the origin: the length closes by 2.5 % and so does the angle.
     const float t = FRAME * CameraController::SmoothTime;
     EXPECT_NEAR(t, 0.025f, 1e-6f);
-    ExpectNear(transform.Position(), Engine::Math::Vector3Slerp(before, stumpView.position, t), 1e-4f, "one step");
+    ExpectNear(transform.Position(), Engine::Math::Vector3Slerp(before, stumpView.position, t), 1e-4f,
+               "one step");
     EXPECT_NEAR(rig.camera->FieldOfView(), fovBefore + (stumpView.FOV - fovBefore) * t, 1e-4f);
 
     GameplayEvents::SendUpdateCameraViewEvent(4);
@@ -322,4 +369,117 @@ TEST(CameraController, GlidesTwoAndAHalfPercentAFrameAndIgnoresUnknownViews)
     ExpectNear(transform.Position(), stumpView.position, 1e-3f, "settled on the stump view");
     const Engine::Quat target = Engine::Math::Euler(stumpView.rotation);
     EXPECT_GT(std::abs(glm::dot(transform.Rotation(), target)), 0.9999f);
+}
+
+TEST(CuttingPlay, EachDragStepMovesAtMostOneUnitPerAxis)
+{
+    // Ten pixels of pointer motion are one unit of the motion axes: faster fingers drag no further.
+    struct Case
+    {
+        float pixelsPerFrame;
+        bool clamped;
+    };
+    const Case cases[] = {{5.0f, false}, {10.0f, true}, {40.0f, true}, {400.0f, true}};
+    std::vector<Engine::Vec3> reached;
+    for (const Case& c : cases)
+    {
+        Rig rig;
+        rig.Step();
+        CutFirstSlice(rig);
+        // Up and outwards, away from the next slice's trigger.
+        reached.push_back(Drag(rig, {c.pixelsPerFrame, c.pixelsPerFrame}, 20));
+    }
+    const Engine::Vec3 atOneUnit = reached[1];
+    for (size_t i = 0; i < reached.size(); ++i)
+    {
+        SCOPED_TRACE("pixels per frame " + std::to_string(cases[i].pixelsPerFrame));
+        if (cases[i].clamped)
+        {
+            EXPECT_FLOAT_EQ(reached[i].x, atOneUnit.x);
+            EXPECT_FLOAT_EQ(reached[i].y, atOneUnit.y);
+        }
+        else
+        {
+            EXPECT_LT(reached[i].x, atOneUnit.x - 0.1f);
+            EXPECT_LT(reached[i].y, atOneUnit.y - 0.1f);
+        }
+    }
+}
+
+TEST(CuttingPlay, TheDragStopsAtItsLimitsAndTurnsBackAtOnce)
+{
+    Rig rig;
+    rig.Step();
+    CutFirstSlice(rig);
+    const Engine::Vec3 start = rig.chainsaw->CurrentSpline()->GetControlPoint(0);
+    rig.chainsaw->SetDragLimits({start.x - 0.3f, start.y - 0.5f}, {start.x + 0.3f, start.y + 0.2f});
+
+    Engine::Vec3 point = Drag(rig, {10.0f, 10.0f}, 60);
+    EXPECT_FLOAT_EQ(point.x, start.x + 0.3f);
+    EXPECT_FLOAT_EQ(point.y, start.y + 0.2f);
+    EXPECT_FLOAT_EQ(point.z, start.z);
+
+    // One frame of motion back moves it back: no speed was kept pushing against the limit.
+    rig.MoveTo(rig.Finger() + Engine::Vec2{-10.0f, -10.0f});
+    rig.Step();
+    point = rig.chainsaw->CurrentSpline()->GetControlPoint(0);
+    EXPECT_LT(point.x, start.x + 0.3f);
+    EXPECT_LT(point.y, start.y + 0.2f);
+
+    point = Drag(rig, {-10.0f, 0.0f}, 60);
+    EXPECT_FLOAT_EQ(point.x, start.x - 0.3f);
+}
+
+TEST(CuttingPlay, ACutStartsOnTheCutMaterialWithItsPlaneOutOfTheWay)
+{
+    Rig rig;
+    rig.Step();
+    Engine::MeshRenderer& first = *rig.slices[0]->GetComponentInChildren<Engine::MeshRenderer>();
+    Engine::MeshRenderer& second = *rig.slices[1]->GetComponentInChildren<Engine::MeshRenderer>();
+    EXPECT_EQ(first.GetMaterial().ShaderName(), "Lit");
+
+    // The cut material's own plane must not show through: the cut starts with the plane far below.
+    rig.cutMaterial->SetVector("_PlanePosition", {0.0f, 7.0f, 0.0f, 1.0f});
+    rig.slices[0]->Init(rig.cutMaterial);
+    EXPECT_EQ(first.GetMaterial().ShaderName(), "CrossSection");
+    EXPECT_EQ(first.GetMaterial().Color(), rig.cutMaterial->Color());
+    EXPECT_EQ(first.GetMaterial().GetVector("_PlanePosition"), (Engine::Vec4{0.0f, -100.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(rig.cutMaterial->GetVector("_PlanePosition"), (Engine::Vec4{0.0f, 7.0f, 0.0f, 1.0f}))
+        << "the renderer's own copy is changed, not the shared material";
+    EXPECT_TRUE(rig.slices[0]->CanBeSliced());
+    EXPECT_EQ(second.GetMaterial().ShaderName(), "Lit") << "only the slice being cut changes";
+}
+
+TEST(CuttingPlay, TheSawShakesAndThrowsChipsOnlyWhileItBites)
+{
+    Rig rig;
+    rig.Step();
+    Engine::Animator& animator = *rig.sawAnimator;
+    Engine::ParticleSystem& chips = *rig.chips;
+    StartAndReachFirstPath(rig);
+    ExpectState(animator, "ChainsawIdle", "on the path");
+    EXPECT_FALSE(chips.IsPlaying());
+
+    rig.Press();
+    rig.Step();
+    ExpectCrossFadeTo(animator, "ChainsawShake", "pressed");
+    EXPECT_TRUE(chips.IsPlaying());
+    rig.StepSeconds(0.2);
+    ExpectState(animator, "ChainsawShake", "held");
+
+    rig.Release();
+    rig.Step();
+    ExpectCrossFadeTo(animator, "ChainsawIdle", "released");
+    EXPECT_FALSE(chips.IsPlaying());
+    rig.StepSeconds(0.2);
+    ExpectState(animator, "ChainsawIdle", "standing");
+
+    // At the end of the path the saw idles although the finger is still down.
+    rig.Press();
+    rig.Step();
+    EXPECT_TRUE(chips.IsPlaying());
+    ASSERT_TRUE(rig.StepUntil([&] { return rig.stump->SliceIndex() == 1; }, 1200));
+    EXPECT_FALSE(chips.IsPlaying()) << "the path's end";
+    rig.StepSeconds(0.2);
+    ExpectState(animator, "ChainsawIdle", "between slices, finger still down");
 }

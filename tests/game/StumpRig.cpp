@@ -1,5 +1,9 @@
 #include "StumpRig.h"
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Application.h"
 #include "engine/paths/SplineController.h"
 #include "engine/paths/SplinePath.h"
@@ -9,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "framework/FrameworkTypes.h"
@@ -30,7 +35,10 @@ Rig::Rig(const RigOptions& options)
     RegisterGameTypes();
     Engine::Application::SetInputSimulator(&input);
     m_material = std::make_unique<Engine::Material>("CrossSection");
+    m_material->SetColor({0.9f, 0.7f, 0.4f, 1.0f});
     cutMaterial = m_material.get();
+    m_ringMaterial = std::make_unique<Engine::Material>("Lit");
+    ringMaterial = m_ringMaterial.get();
 
     // Switched on only once everything is wired, as a loaded scene is.
     Engine::GameObject& root = Engine::GameObject::Create("Rig");
@@ -51,6 +59,7 @@ Rig::Rig(const RigOptions& options)
 
         Engine::GameObject& ring = Engine::GameObject::Create("Ring", &sliceObject.Transform());
         Engine::MeshRenderer& mesh = ring.AddComponent<Engine::MeshRenderer>();
+        mesh.SetSharedMaterial(ringMaterial);
         Engine::GameObject& pathObject = Engine::GameObject::Create("CutPath", &ring.Transform());
         Engine::SplinePath& path = pathObject.AddComponent<Engine::SplinePath>();
         std::vector<Engine::Vec3> points;
@@ -99,9 +108,26 @@ Rig::Rig(const RigOptions& options)
     saw.AddComponent<Engine::SphereCollider>().SetRadius(0.2f);
     saw.AddComponent<Engine::Rigidbody>().SetIsKinematic(true);
     Engine::GameObject& sawMesh = Engine::GameObject::Create("SawMesh", &saw.Transform());
+    // Both states play a clip of one second, so a cross-fade of 0.1 blends for 0.1 s.
+    m_sawClip = std::make_unique<Engine::AnimationClip>();
+    m_sawClip->SetCurve("SawMesh", "Engine::Transform", "localScale.y",
+                        Engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f));
+    m_sawClip->SetLength(1.0f);
+    m_sawClip->SetLooping(true);
+    m_sawController = std::make_unique<Engine::AnimatorController>();
+    const int32_t layer = m_sawController->AddLayer("Base Layer");
+    m_sawController->AddState(layer, "ChainsawIdle", m_sawClip.get());
+    m_sawController->AddState(layer, "ChainsawShake", m_sawClip.get());
+    Engine::Animator& animator = saw.AddComponent<Engine::Animator>();
+    animator.SetController(m_sawController.get());
+    sawAnimator = &animator;
+    Engine::GameObject& chipsObject = Engine::GameObject::Create("Chips", &saw.Transform());
+    chips = &chipsObject.AddComponent<Engine::ParticleSystem>();
+    chips->SetPlayOnAwake(false);
     Chainsaw& chainsawBehaviour = saw.AddComponent<Chainsaw>();
     chainsawBehaviour.SetStump(stump);
     chainsawBehaviour.SetChainsawMesh(&sawMesh.Transform(), Engine::Vec3{0.0f});
+    chainsawBehaviour.SetWoodChipVFX({chips});
     chainsaw = &chainsawBehaviour;
     // Wired by name, as a scene file wires them.
     spline.OnControlPointPassed().AddPersistentCall(chainsaw, "OnCPChanged");

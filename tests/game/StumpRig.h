@@ -13,8 +13,12 @@
 
 namespace Engine
 {
+class AnimationClip;
+class Animator;
+class AnimatorController;
 class Camera;
 class Material;
+class ParticleSystem;
 class Rigidbody;
 class SplineController;
 } // namespace Engine
@@ -28,9 +32,9 @@ namespace StumpTest
 struct RigOptions
 {
     int32_t slices = 3;
-    int32_t controlPoints = 5;   // points of each ring's path, the first one included
+    int32_t controlPoints = 5; // points of each ring's path, the first one included
     float ringRadius = 1.5f;
-    float ringSpacing = 1.0f;    // vertical distance between rings
+    float ringSpacing = 1.0f; // vertical distance between rings
     // Per slice: the physicsAfter of each group (one piece each).
     std::vector<int32_t> groups{1, 2, 2, 3, 4, 0, 9};
 };
@@ -69,6 +73,9 @@ public:
     Engine::Ref<CameraController> cameraController;
     Engine::Ref<Engine::Camera> camera;
     Engine::Ref<Engine::Material> cutMaterial;
+    Engine::Ref<Engine::Material> ringMaterial; // what the rings draw with before their cut
+    Engine::Ref<Engine::Animator> sawAnimator;  // "ChainsawIdle" (the default) and "ChainsawShake"
+    Engine::Ref<Engine::ParticleSystem> chips;  // the saw's wood-chip effect
     std::vector<Engine::Ref<Sliceable>> slices;
     // Per slice, per group: the piece.
     std::vector<std::vector<Engine::Ref<Engine::Rigidbody>>> pieces;
@@ -77,5 +84,8 @@ public:
 private:
     Engine::Vec2 m_finger{360.0f, 640.0f};
     std::unique_ptr<Engine::Material> m_material;
+    std::unique_ptr<Engine::Material> m_ringMaterial;
+    std::unique_ptr<Engine::AnimationClip> m_sawClip;
+    std::unique_ptr<Engine::AnimatorController> m_sawController;
 };
 } // namespace StumpTest

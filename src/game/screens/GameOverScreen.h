@@ -7,7 +7,7 @@ class GameOverScreen : public PXUserInterface::Screen
     ENGINE_TYPE(GameOverScreen, PXUserInterface::Screen)
 
 public:
-    // Replaces this screen with the start screen.
+    // Replaces this screen with the start screen, over a fresh game scene.
     void ResetGame();
 
     ENGINE_METHODS(ResetGame)

@@ -1,8 +1,27 @@
 #pragma once
+#include "engine/core/Ref.h"
 #include "user_interface/Screen.h"
 
-// The screen shown during the cutting play.
+namespace Engine
+{
+class GameObject;
+}
+
+// The screen shown during the cutting play. Its "hold to cut" hint shows only while the saw sits on
+// a path and waits for a press.
 class GameScreen : public PXUserInterface::Screen
 {
     ENGINE_TYPE(GameScreen, PXUserInterface::Screen)
+
+public:
+    static constexpr const char* HOLD_TO_CUT_HINT = "HoldToCutHint"; // a child of the screen's template
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void ShowHint();
+
+    Engine::Ref<Engine::GameObject> m_hint;
 };

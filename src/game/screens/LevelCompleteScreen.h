@@ -7,7 +7,7 @@ class LevelCompleteScreen : public PXUserInterface::Screen
     ENGINE_TYPE(LevelCompleteScreen, PXUserInterface::Screen)
 
 public:
-    // Replaces this screen with the start screen.
+    // Replaces this screen with the start screen, over a fresh game scene.
     void ResetGame();
 
     ENGINE_METHODS(ResetGame)

@@ -7,7 +7,7 @@ class StartScreen : public PXUserInterface::Screen
     ENGINE_TYPE(StartScreen, PXUserInterface::Screen)
 
 public:
-    // Replaces this screen with the game screen.
+    // Replaces this screen with the game screen; a fresh game scene comes up for the play.
     void StartGame();
 
     ENGINE_METHODS(StartGame)

@@ -1,0 +1,32 @@
+#include "game/screens/GameScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/Chainsaw.h"
+#include "game/GameManager.h"
+
+void GameScreen::Awake()
+{
+    if (Engine::Transform* hint = Transform().Find(HOLD_TO_CUT_HINT))
+        m_hint = &hint->GameObject();
+    ShowHint();
+}
+
+// After the saw's Update, so the hint goes in the very frame the press starts the saw.
+void GameScreen::LateUpdate()
+{
+    ShowHint();
+}
+
+void GameScreen::ShowHint()
+{
+    Engine::GameObject* hint = m_hint.Get();
+    if (!hint)
+        return;
+    const Chainsaw* saw = nullptr;
+    if (Engine::Ref<GameManager> manager = GameManager::Instance())
+        saw = manager->Chainsaw().Get();
+    const bool show = saw && saw->WaitsForPress();
+    if (hint->ActiveSelf() != show)
+        hint->SetActive(show);
+}
