@@ -91,6 +91,7 @@ TEST(CaptureScene, HeldPlayRunsTheContentToTheLevelCompleteOverlay)
 TEST(CaptureScene, TheHintHidesWhileHeldAndComesBackWhenTheTimeScaleStops)
 {
     Engine::Testing::World world;
+    PXCore::RegisterFrameworkTypes();
     RegisterGameTypes();
     Engine::SceneManager::LoadSceneNow("Capture");
     world.StepSeconds(1.0);
