@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Subscriptions.h"
 
 namespace Engine
 {
@@ -109,6 +110,16 @@ void Behaviour::Internal_Destroying()
             Log::Error(GetType().Name() + ".OnDestroy on \"" + GameObject().Name() + "\" failed: " + e.what());
         }
     }
+    try
+    {
+        OnTeardown();
+    }
+    catch (const std::exception& e)
+    {
+        Log::Error(GetType().Name() + ".OnTeardown on \"" + GameObject().Name() + "\" failed: " + e.what());
+    }
+    // Listeners added from outside the lifecycle (or never removed) must not outlive the behaviour.
+    Detail::Subscriptions::DropAllOf(*this);
 }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine)

@@ -68,6 +68,9 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Runs once when the behaviour is destroyed, whether or not it ever woke (after OnDestroy when it
+    // did): undoes what other code set up on a behaviour whose object may never become active.
+    virtual void OnTeardown() {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
     virtual void OnTriggerEnter(Collider& other) {}

@@ -4,6 +4,7 @@
 #include "engine/core/DestroyQueue.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/time/Time.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -63,7 +64,12 @@ TypeInfo& Object::StaticType()
 
 Object::Object() : m_name(), m_slot(Detail::ObjectTable::Acquire(this)), m_instanceId(s_nextInstanceId++) {}
 
-Object::~Object() { Detail::ObjectTable::Release(m_slot); }
+Object::~Object()
+{
+    // Shutdown and dropped prototypes skip the destroy hooks; no event may keep calling the object.
+    Detail::Subscriptions::DropAllOf(*this);
+    Detail::ObjectTable::Release(m_slot);
+}
 
 void Object::Destroy(Object* object, float delaySeconds)
 {
