@@ -215,7 +215,8 @@ std::array<bool, 3> UIAnimator::PositionAxesAnimatedThisFrame() const
 {
     std::array<bool, 3> animated{};
     Engine::Animator* animator = m_animator.Get();
-    if (animator == nullptr || !animator->IsActiveAndEnabled() || m_layer < 0 || m_layer >= animator->LayerCount())
+    if (animator == nullptr || !animator->IsActiveAndEnabled() || m_layer < 0 ||
+        m_layer >= animator->LayerCount())
         return animated;
     // Clip curves name their object by its path below the animator's ("" is the animator's own).
     std::string path;
@@ -232,7 +233,8 @@ std::array<bool, 3> UIAnimator::PositionAxesAnimatedThisFrame() const
                 for (const Engine::AnimationClip::Curve& curve : clip->Curves())
                     if (curve.path == path && curve.property != nullptr && curve.channel >= 0 &&
                         curve.channel < 3 &&
-                        (curve.property->name == "localPosition" || curve.property->name == "anchoredPosition"))
+                        (curve.property->name == "localPosition" ||
+                         curve.property->name == "anchoredPosition"))
                         animated[static_cast<size_t>(curve.channel)] = true;
     };
     collect(animator->GetCurrentAnimatorClipInfo(m_layer));

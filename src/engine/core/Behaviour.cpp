@@ -107,7 +107,8 @@ void Behaviour::Internal_Destroying()
         }
         catch (const std::exception& e)
         {
-            Log::Error(GetType().Name() + ".OnDestroy on \"" + GameObject().Name() + "\" failed: " + e.what());
+            Log::Error(GetType().Name() + ".OnDestroy on \"" + GameObject().Name() +
+                       "\" failed: " + e.what());
         }
     }
     try
@@ -135,7 +136,10 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine)
     return Detail::RoutineScheduler::Start(*this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) { Detail::RoutineScheduler::Stop(handle); }
+void Behaviour::StopCoroutine(RoutineHandle handle)
+{
+    Detail::RoutineScheduler::Stop(handle);
+}
 
 void Behaviour::StopAllCoroutines()
 {

@@ -201,7 +201,7 @@ private:
         (*static_cast<F*>(self.m_callable.get()))(std::forward<Args>(args)...);
     }
 
-    const void* m_target = nullptr; // the bound object, or a callable's owner key
+    const void* m_target = nullptr;  // the bound object, or a callable's owner key
     const Object* m_owner = nullptr; // m_target when that is an engine object
     Trampoline m_invoke = &InvokeEmpty;
     alignas(void*) unsigned char m_buffer[BUFFER_SIZE] = {};

@@ -55,11 +55,10 @@ enum class Direction
 // Keeps n significant figures of |num| in base 10 and returns the double nearest to that decimal.
 double ToSignificantFigures(double num, int32_t n, Direction direction)
 {
-    if (num == 0.0 || !std::isfinite(num))
+    // More figures than a double carries faithfully: there is nothing to round.
+    if (num == 0.0 || !std::isfinite(num) || n > DIGITS)
         return num;
     const Decimal decimal = ToDecimal(std::fabs(num));
-    if (n >= DIGITS)
-        n = DIGITS; // every figure the value has is kept
     // The kept figures as a whole number, and the first figure dropped.
     long long kept = 0;
     for (int32_t i = 0; i < n; ++i)
