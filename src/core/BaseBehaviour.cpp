@@ -10,7 +10,7 @@ void BaseBehaviour::AddImageRequest(const std::string& key)
     m_imageRequests.push_back(key);
 }
 
-void BaseBehaviour::OnDestroy()
+void BaseBehaviour::OnTeardown()
 {
     for (const std::string& key : m_imageRequests)
         WebImageCache::CancelRequest(key);

@@ -18,8 +18,9 @@ public:
     const std::vector<std::string>& ImageRequests() const { return m_imageRequests; }
 
 protected:
-    // Subclasses that override this call it too.
-    void OnDestroy() override;
+    // Requests can be made for an object that never becomes active, so they are cancelled on every
+    // destruction path. Subclasses that override this call it too.
+    void OnTeardown() override;
 
     std::vector<std::string> m_imageRequests;
 };

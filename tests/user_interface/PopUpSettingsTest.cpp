@@ -8,6 +8,8 @@
 #include "core/ui/UIAnimator.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/platform/NullPlatform.h"
 #include "haptics/HapticsBase.h"
 #include "haptics/HapticsManager.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -81,13 +84,31 @@ struct NoHaptics : Settings
     NoHaptics() : Settings(false) {}
 };
 
+// The sum of squares of what the null device mixed since the last call.
+double CapturedEnergy()
+{
+    double energy = 0.0;
+    for (const float sample : Engine::Audio::AudioSystem::Get().NullDevice()->TakeCaptured())
+        energy += static_cast<double>(sample) * sample;
+    return energy;
+}
+
 TEST_F(Settings, OpensWithTheSwitchesShowingTheSettingsAndOnePositiveClick)
 {
     haptics->SetEnabled(false);
     ASSERT_NE(Positive(), nullptr);
     ASSERT_NE(Positive(), Negative());
-    PopUpSettings& popUp = Open();
+    Engine::Audio::AudioSystem::Get().NullDevice()->StartCapture();
+    PopUpSettings& popUp = Open(); // 0.4 s, the click lasts 0.16 s
+    const double opening = CapturedEnergy();
     EXPECT_EQ(LastClick(), Positive());
+    // What the player heard is one positive click and nothing else: the same sound as one click played
+    // alone on the effects channel (a missing, negative, repeated or overlapping click differs).
+    PXCore::Umbrella::Audio()->PlaySFX(Sounds().ButtonPositive, 0, true, false, {}, 2, 1.0f);
+    kit.world.Step(40);
+    const double oneClick = CapturedEnergy();
+    ASSERT_GT(oneClick, 0.0);
+    EXPECT_NEAR(opening, oneClick, oneClick * 1e-3);
     EXPECT_EQ(popUp.GetUIAnimator()->GetCurrentAnim(), "Intro");
     EXPECT_EQ(Switch(popUp, "SoundRow").GetCurrentAnim(), "On");
     EXPECT_EQ(Switch(popUp, "HapticsRow").GetCurrentAnim(), "Off");

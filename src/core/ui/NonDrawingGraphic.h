@@ -8,6 +8,9 @@ class NonDrawingGraphic : public Engine::Graphic
 {
     ENGINE_TYPE(PXCore::UI::NonDrawingGraphic, Engine::Graphic)
 
+public:
+    NonDrawingGraphic() : Graphic(NoGeometry{}) {}
+
 protected:
     void OnPopulateMesh(Engine::VertexHelper& vh) override;
 };

@@ -35,10 +35,9 @@ void PellixCanvas::UpdateSafeArea()
     Engine::RectTransform* rect = m_rect.Get();
     if (rect == nullptr)
         return;
+    // Only an edge with an inset is moved: the other keeps the offset the designer gave it.
     rect->SetAnchorMin({0.0f, 0.0f});
     rect->SetAnchorMax({1.0f, 1.0f});
-    rect->SetOffsetMin({0.0f, 0.0f});
-    rect->SetOffsetMax({0.0f, 0.0f});
     const Engine::Rect safeArea = Engine::Screen::SafeArea();
     float bottom = safeArea.y;
     float top = safeArea.y + safeArea.height;

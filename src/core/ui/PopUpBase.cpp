@@ -113,9 +113,9 @@ void PopUpBase::HandleBackPressed()
         Close();
 }
 
-void PopUpBase::OnDestroy()
+void PopUpBase::OnTeardown()
 {
-    BaseBehaviour::OnDestroy();
+    BaseBehaviour::OnTeardown();
     // An instance that was never initialised was never counted.
     if (!m_counted)
         return;

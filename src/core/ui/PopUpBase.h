@@ -74,8 +74,9 @@ public:
     Engine::Ref<UIAnimator> GetUIAnimator() const;
 
 protected:
-    // Subclasses that override this call it too.
-    void OnDestroy() override;
+    // A pop-up is counted and listening from InitialisePopup on, even when its object is inactive and
+    // never wakes, so it is uncounted on every destruction path. Subclasses that override this call it too.
+    void OnTeardown() override;
     // The sound list's positive or negative button click on the effects channel; nothing before audio
     // has started.
     static void PlayClick(bool positive);

@@ -1,11 +1,13 @@
 #include "core/ui/UIAnimator.h"
 
+#include "engine/animation/AnimatedProperties.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -209,11 +211,52 @@ void UIAnimator::UpdateAnimState()
     }
 }
 
+std::array<bool, 3> UIAnimator::PositionAxesAnimatedThisFrame() const
+{
+    std::array<bool, 3> animated{};
+    Engine::Animator* animator = m_animator.Get();
+    if (animator == nullptr || !animator->IsActiveAndEnabled() || m_layer < 0 ||
+        m_layer >= animator->LayerCount())
+        return animated;
+    // Clip curves name their object by its path below the animator's ("" is the animator's own).
+    std::string path;
+    for (const Engine::Transform* t = &Transform(); t != &animator->Transform(); t = t->Parent())
+    {
+        if (t == nullptr)
+            return animated; // the state machine animates another branch, never this element
+        path = path.empty() ? t->GameObject().Name() : t->GameObject().Name() + "/" + path;
+    }
+    auto collect = [&](const std::vector<Engine::AnimatorClipInfo>& clips)
+    {
+        for (const Engine::AnimatorClipInfo& info : clips)
+            if (const Engine::AnimationClip* clip = info.clip.Get())
+                for (const Engine::AnimationClip::Curve& curve : clip->Curves())
+                    if (curve.path == path && curve.property != nullptr && curve.channel >= 0 &&
+                        curve.channel < 3 &&
+                        (curve.property->name == "localPosition" ||
+                         curve.property->name == "anchoredPosition"))
+                        animated[static_cast<size_t>(curve.channel)] = true;
+    };
+    collect(animator->GetCurrentAnimatorClipInfo(m_layer));
+    collect(animator->GetNextAnimatorClipInfo(m_layer));
+    return animated;
+}
+
 void UIAnimator::LateUpdate()
 {
     if (m_isRelativePosition)
     {
-        Transform().SetLocalPosition(Transform().LocalPosition() + m_startPosition);
+        // Only an axis the clip wrote this frame holds a fresh offset; any other still holds the
+        // position from the frame before, start included, and adding the start again would drift.
+        const std::array<bool, 3> animated = PositionAxesAnimatedThisFrame();
+        if (animated[0] || animated[1] || animated[2])
+        {
+            Engine::Vec3 position = Transform().LocalPosition();
+            for (size_t axis = 0; axis < animated.size(); ++axis)
+                if (animated[axis])
+                    position[static_cast<int>(axis)] += m_startPosition[static_cast<int>(axis)];
+            Transform().SetLocalPosition(position);
+        }
     }
     else if (m_isOverrideFirstPosition)
     {

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -68,6 +69,8 @@ private:
     void UpdateAnimState();
     void SetupNewActiveAnimState(const UIAnimState& state);
     bool AnimatorUsable() const;
+    // x, y, z of the local position written by the state machine in this frame's animation step.
+    std::array<bool, 3> PositionAxesAnimatedThisFrame() const;
 
     std::vector<UIAnimState> m_animStates;    // designer-set
     Engine::Ref<Engine::Animator> m_animator; // designer-set; else the one on the object

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Subscriptions.h"
 
 namespace Engine
 {
@@ -106,9 +107,20 @@ void Behaviour::Internal_Destroying()
         }
         catch (const std::exception& e)
         {
-            Log::Error(GetType().Name() + ".OnDestroy on \"" + GameObject().Name() + "\" failed: " + e.what());
+            Log::Error(GetType().Name() + ".OnDestroy on \"" + GameObject().Name() +
+                       "\" failed: " + e.what());
         }
     }
+    try
+    {
+        OnTeardown();
+    }
+    catch (const std::exception& e)
+    {
+        Log::Error(GetType().Name() + ".OnTeardown on \"" + GameObject().Name() + "\" failed: " + e.what());
+    }
+    // Listeners added from outside the lifecycle (or never removed) must not outlive the behaviour.
+    Detail::Subscriptions::DropAllOf(*this);
 }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine)
@@ -124,7 +136,10 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine)
     return Detail::RoutineScheduler::Start(*this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) { Detail::RoutineScheduler::Stop(handle); }
+void Behaviour::StopCoroutine(RoutineHandle handle)
+{
+    Detail::RoutineScheduler::Stop(handle);
+}
 
 void Behaviour::StopAllCoroutines()
 {

@@ -54,10 +54,10 @@ public:
     void Internal_Destroying();
     bool Internal_Awoken() const { return m_awoken; }
     bool Internal_Started() const { return m_started; }
-    int32_t m_loopSlots[3] = {-1, -1, -1};    // indices in the frame loop's FixedUpdate/Update/LateUpdate lists
+    int32_t m_loopSlots[3] = {-1, -1, -1}; // indices in the frame loop's FixedUpdate/Update/LateUpdate lists
     bool m_registered = false;
     bool m_inLoops = false;
-    std::vector<uint32_t> m_routines;         // routine slots owned by this behaviour
+    std::vector<uint32_t> m_routines; // routine slots owned by this behaviour
 
 protected:
     virtual void Awake() {}
@@ -68,6 +68,9 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Runs once when the behaviour is destroyed, whether or not it ever woke (after OnDestroy when it
+    // did): undoes what other code set up on a behaviour whose object may never become active.
+    virtual void OnTeardown() {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
     virtual void OnTriggerEnter(Collider& other) {}
@@ -83,9 +86,8 @@ private:
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
-    bool m_live = false;      // OnEnable ran and OnDisable has not
+    bool m_live = false; // OnEnable ran and OnDisable has not
     bool m_inTransition = false;
     bool m_destroyed = false;
-
 };
 } // namespace Engine

@@ -9,6 +9,7 @@
 
 namespace Engine
 {
+class Object;
 template <typename Signature> class Delegate;
 
 // A listener that compares by what it is bound to, so the code that added it can remove it by value:
@@ -72,6 +73,21 @@ public:
         m_invoke = &InvokeCallable<Stored>;
     }
 
+    // The same, filed under an object of a known type: an engine object's callables leave every
+    // event when it is destroyed.
+    template <typename O, typename F>
+    Delegate(const O* owner, F&& callable) requires IsCallable<F> && std::is_class_v<O>
+        : Delegate(owner, 0, std::forward<F>(callable))
+    {
+    }
+
+    template <typename O, typename F>
+    Delegate(const O* owner, int32_t tag, F&& callable) requires IsCallable<F> && std::is_class_v<O>
+        : Delegate(static_cast<const void*>(owner), tag, std::forward<F>(callable))
+    {
+        m_owner = AsObject(owner);
+    }
+
     // Compares equal to every callable delegate filed under `owner` and `tag`; removes one without
     // naming what it calls. Calling it throws.
     static Delegate Key(const void* owner, int32_t tag = 0)
@@ -85,6 +101,10 @@ public:
         key.m_invoke = &InvokeKey;
         return key;
     }
+
+    // The engine object the delegate is bound to or filed under, if it is one: an event drops the
+    // object's listeners when the object is destroyed.
+    const Object* Owner() const { return m_owner; }
 
     void operator()(Args... args) const { m_invoke(*this, std::forward<Args>(args)...); }
 
@@ -142,8 +162,17 @@ private:
             throw NullReferenceError("Delegate: a null member function was bound to an object");
         m_kind = Kind::Method;
         m_target = object;
+        m_owner = AsObject(object);
         m_invoke = &InvokeMethod<C, M>;
         Store(method);
+    }
+
+    template <typename T> static const Object* AsObject(const T* pointer)
+    {
+        if constexpr (std::is_class_v<T> && std::is_base_of_v<Object, std::remove_cv_t<T>>)
+            return pointer;
+        else
+            return nullptr;
     }
 
     static void InvokeEmpty(const Delegate&, Args...)
@@ -172,7 +201,8 @@ private:
         (*static_cast<F*>(self.m_callable.get()))(std::forward<Args>(args)...);
     }
 
-    const void* m_target = nullptr; // the bound object, or a callable's owner key
+    const void* m_target = nullptr;  // the bound object, or a callable's owner key
+    const Object* m_owner = nullptr; // m_target when that is an engine object
     Trampoline m_invoke = &InvokeEmpty;
     alignas(void*) unsigned char m_buffer[BUFFER_SIZE] = {};
     std::shared_ptr<void> m_callable;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Delegate.h"
+#include "engine/core/Subscriptions.h"
 
 #include <algorithm>
 #include <atomic>
@@ -38,7 +39,8 @@ private:
 // A multicast list of listeners, called in the order they were added. The list is immutable once
 // published: adding and removing build a new one and swap it in, so any thread may add or remove
 // while another sends, and a send runs over the list as it stood when it began (a listener removed
-// meanwhile is still called, one added meanwhile is not).
+// meanwhile is still called, one added meanwhile is not). A listener bound to an engine object leaves
+// the list when that object is destroyed.
 template <typename... Args> class Event
 {
 public:
@@ -47,6 +49,11 @@ public:
     constexpr Event() noexcept = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    ~Event()
+    {
+        if (m_heldObjectListeners.load(std::memory_order_acquire))
+            Detail::Subscriptions::ForgetEvent(this);
+    }
 
     // Adding the same listener twice makes it called twice. An empty delegate is ignored.
     void Add(const Listener& listener)
@@ -61,6 +68,11 @@ public:
             list->push_back(listener);
             next = std::move(list);
         } while (!Exchange(current, std::move(next)));
+        if (const Object* owner = listener.Owner())
+        {
+            m_heldObjectListeners.store(true, std::memory_order_release);
+            Detail::Subscriptions::Note(*owner, this, &RemoveAllOfErased);
+        }
     }
 
     // Removes the most recently added listener equal to `listener`; false when there is none.
@@ -88,6 +100,27 @@ public:
             }
         } while (!Exchange(current, std::move(next)));
         return true;
+    }
+
+    // Removes every listener bound to or filed under `owner`.
+    void RemoveAllOf(const Object& owner)
+    {
+        ListPtr current = Snapshot();
+        ListPtr next;
+        do
+        {
+            if (!current)
+                return;
+            auto owned = [&](const Listener& l) { return l.Owner() == &owner; };
+            if (std::none_of(current->begin(), current->end(), owned))
+                return;
+            next.reset();
+            auto list = std::make_shared<List>();
+            std::copy_if(current->begin(), current->end(), std::back_inserter(*list),
+                         [&](const Listener& l) { return !owned(l); });
+            if (!list->empty())
+                next = std::move(list);
+        } while (!Exchange(current, std::move(next)));
     }
 
     void Clear()
@@ -131,6 +164,11 @@ private:
     using List = std::vector<Listener>;
     using ListPtr = std::shared_ptr<const List>;
 
+    static void RemoveAllOfErased(void* event, const Object& owner)
+    {
+        static_cast<Event*>(event)->RemoveAllOf(owner);
+    }
+
     ListPtr Snapshot() const
     {
         m_lock.Lock();
@@ -157,5 +195,6 @@ private:
 
     mutable Detail::ListenerLock m_lock;
     ListPtr m_list;
+    std::atomic<bool> m_heldObjectListeners = false;
 };
 } // namespace Engine

@@ -1,13 +1,14 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/DestroyQueue.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/DestroyQueue.h"
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
 #include "engine/core/Log.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 
 namespace Engine
 {
@@ -40,8 +41,14 @@ void ThrowEmptyRef(const char* typeName)
     throw NullReferenceError(std::string("The reference (") + typeName +
                              ") is empty or its object has been destroyed");
 }
-uint32_t SlotOf(const Object* object) { return object->SlotIndex(); }
-uint32_t GenerationOf(const Object* object) { return object->SlotGeneration(); }
+uint32_t SlotOf(const Object* object)
+{
+    return object->SlotIndex();
+}
+uint32_t GenerationOf(const Object* object)
+{
+    return object->SlotGeneration();
+}
 
 std::vector<PendingDestroy>& DestroyQueue()
 {
@@ -63,7 +70,12 @@ TypeInfo& Object::StaticType()
 
 Object::Object() : m_name(), m_slot(Detail::ObjectTable::Acquire(this)), m_instanceId(s_nextInstanceId++) {}
 
-Object::~Object() { Detail::ObjectTable::Release(m_slot); }
+Object::~Object()
+{
+    // Shutdown and dropped prototypes skip the destroy hooks; no event may keep calling the object.
+    Detail::Subscriptions::DropAllOf(*this);
+    Detail::ObjectTable::Release(m_slot);
+}
 
 void Object::Destroy(Object* object, float delaySeconds)
 {
@@ -145,19 +157,21 @@ Object* Object::FindFirstOfType(const TypeInfo*, bool (*match)(Object*))
     for (size_t i = 0, n = SceneManager::Internal_LiveSceneCount(); i < n; ++i)
         for (const auto& root : SceneManager::Internal_LiveSceneAt(i)->Internal_Roots())
         {
-            root->VisitTree(false, [&](const GameObject& o) {
-                auto* self = const_cast<GameObject*>(&o);
-                if (match(self))
-                    found = self;
-                else
-                    for (const auto& c : o.Components())
-                        if (!c->m_destroyRequested && match(c.get()))
-                        {
-                            found = c.get();
-                            break;
-                        }
-                return found == nullptr;
-            });
+            root->VisitTree(false,
+                            [&](const GameObject& o)
+                            {
+                                auto* self = const_cast<GameObject*>(&o);
+                                if (match(self))
+                                    found = self;
+                                else
+                                    for (const auto& c : o.Components())
+                                        if (!c->m_destroyRequested && match(c.get()))
+                                        {
+                                            found = c.get();
+                                            break;
+                                        }
+                                return found == nullptr;
+                            });
             if (found)
                 return found;
         }
@@ -168,14 +182,16 @@ void Object::FindAllOfType(bool (*match)(Object*), std::vector<Object*>& out)
 {
     for (Scene* scene : SceneManager::Internal_LiveScenes())
         for (GameObject* root : scene->GetRootGameObjects())
-            root->VisitTree(false, [&](const GameObject& o) {
-                auto* self = const_cast<GameObject*>(&o);
-                if (match(self))
-                    out.push_back(self);
-                for (const auto& c : o.Components())
-                    if (!c->m_destroyRequested && match(c.get()))
-                        out.push_back(c.get());
-                return true;
-            });
+            root->VisitTree(false,
+                            [&](const GameObject& o)
+                            {
+                                auto* self = const_cast<GameObject*>(&o);
+                                if (match(self))
+                                    out.push_back(self);
+                                for (const auto& c : o.Components())
+                                    if (!c->m_destroyRequested && match(c.get()))
+                                        out.push_back(c.get());
+                                return true;
+                            });
 }
 } // namespace Engine

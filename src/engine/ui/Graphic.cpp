@@ -48,6 +48,8 @@ float Graphic::CanvasScaleFactor() const
 
 void Graphic::MarkCanvasDirty() const
 {
+    if (!m_hasGeometry)
+        return;
     if (auto* rect = dynamic_cast<RectTransform*>(&Transform()))
         if (Canvas* canvas = rect->Internal_DrawingCanvas())
             canvas->Internal_MarkMeshDirty();
@@ -55,6 +57,8 @@ void Graphic::MarkCanvasDirty() const
 
 void Graphic::SetVerticesDirty()
 {
+    if (!m_hasGeometry)
+        return;
     m_verticesDirty = true;
     MarkCanvasDirty();
 }
@@ -162,7 +166,8 @@ const VertexHelper& Graphic::Internal_Geometry()
         if (m_builtScale != 0.0f)
             OnCanvasScaleChanged();
         m_builtScale = scale;
-        m_verticesDirty = true;
+        if (m_hasGeometry)
+            m_verticesDirty = true;
     }
     if (m_verticesDirty || GeometryStale())
     {

@@ -60,6 +60,12 @@ public:
 protected:
     // A graphic whose default colour is not white (text).
     explicit Graphic(const Engine::Color& color) : m_color(color) {}
+    // A graphic that is never drawn (an invisible touch area): nothing it does marks its geometry or
+    // its canvas's mesh for a rebuild.
+    struct NoGeometry
+    {
+    };
+    explicit Graphic(NoGeometry) : m_hasGeometry(false), m_verticesDirty(false) {}
 
     void OnEnable() override;
     void OnDisable() override;
@@ -88,6 +94,7 @@ private:
     bool m_fading = false;
 
     VertexHelper m_geometry;
+    bool m_hasGeometry = true;
     bool m_verticesDirty = true;
     float m_builtScale = 0.0f;
     friend class UISystem;

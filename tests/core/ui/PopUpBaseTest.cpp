@@ -5,6 +5,7 @@
 #include "core/ui/PopUpForceConnection.h"
 #include "core/ui/PopUpInfo.h"
 #include "core/ui/UIAnimator.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/TypeRegistration.h"
 #include "engine/platform/NullPlatform.h"
@@ -166,6 +167,32 @@ TEST_F(PopUps, ThePopUpWithAnOutroCallsBackAfterItAndUncountsOnlyAtDestruction)
     EXPECT_EQ(countInCallback, 1);
     EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
     EXPECT_FALSE(popUp);
+}
+
+TEST_F(PopUps, APopUpShownInactiveIsUncountedAndDeafOnceDestroyed)
+{
+    // A switched-off copy of the real settings pop-up, kept in the scene by a designer and shown as a
+    // live model: the instance is inactive as well, so it is counted and listening but never wakes.
+    Engine::GameObject& hidden = Engine::Instantiate(
+        Engine::Resources::Load<Engine::GameObject>(PXUserInterface::PopUpSettings::PREFAB_NAME));
+    hidden.SetActive(false);
+    const int32_t listenersBefore = PXCore::Events::CoreEvents::SystemBackPressed.Count();
+    Engine::Ref<PXUserInterface::PopUpSettings> popUp =
+        PopUpBase::ShowPopup<PXUserInterface::PopUpSettings>(Engine::Ref<Engine::GameObject>(&hidden));
+    ASSERT_TRUE(popUp);
+    ASSERT_FALSE(popUp->GameObject().ActiveInHierarchy());
+    EXPECT_EQ(PopUpBase::NumPopupsActive(), 1);
+    EXPECT_EQ(PXCore::Events::CoreEvents::SystemBackPressed.Count(), listenersBefore + 1);
+
+    Engine::Object::Destroy(Engine::Ref<Engine::GameObject>(&popUp->GameObject()));
+    kit.world.Step();
+    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+    EXPECT_EQ(closed, (std::vector<int>{0}));
+    EXPECT_EQ(PXCore::Events::CoreEvents::SystemBackPressed.Count(), listenersBefore)
+        << "the next back press would reach the destroyed pop-up";
+    PXCore::Events::CoreEvents::SendSystemBackPressedEvent();
+    kit.world.Step();
+    EXPECT_TRUE(hidden.IsAlive()) << "the model is no pop-up of its own and stays";
 }
 
 TEST_F(PopUps, TheInfoPopUpShowsItsTextOrTheOverride)

@@ -120,12 +120,22 @@ TEST_F(UIAnimatorTest, ARelativeStateAnimatesAnOffsetFromWhereTheElementStood)
     offset.isPositionRelative = true;
     controller->AddState(0, "Offset", slide.get());
     ui->AddState(offset);
-    object->Transform().SetLocalPosition({100.0f, 0.0f, 0.0f}); // moved by the layout first
+    object->Transform().SetLocalPosition({100.0f, 20.0f, -5.0f}); // moved by the layout first
     ui->PlayAnimation("Offset");
     world.StepSeconds(0.5);
     EXPECT_NEAR(X(), 105.0f, 0.3f);
     world.StepSeconds(1.0);
     EXPECT_NEAR(X(), 110.0f, 1e-3f) << "holds the end pose, no drift";
+    // The clip writes x only: y and z are not offsets and keep their value frame after frame.
+    EXPECT_EQ(object->Transform().LocalPosition().y, 20.0f);
+    EXPECT_EQ(object->Transform().LocalPosition().z, -5.0f);
+
+    // A stopped state machine writes nothing, so nothing is offset any more.
+    ui->StopAnimator();
+    world.StepSeconds(0.5);
+    EXPECT_NEAR(X(), 110.0f, 1e-3f);
+    EXPECT_EQ(object->Transform().LocalPosition().y, 20.0f);
+    EXPECT_EQ(object->Transform().LocalPosition().z, -5.0f);
 }
 
 TEST_F(UIAnimatorTest, TheStateListKeepsNamesUniqueAndRenamesByIndex)

@@ -1,4 +1,5 @@
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NullPlatform.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -289,4 +291,74 @@ TEST(Lifecycle, OnlyOverriddenHooksAreCalledAndInheritedOnesAreKept)
     EXPECT_EQ(g_baseUpdates, 4);
     EXPECT_EQ(g_lateUpdates, 2);
     EXPECT_EQ(TypedDerived::StaticType().HookMaskFor(typeid(TypedDerived)), Engine::TypeInfo::HOOK_UPDATE);
+}
+
+namespace
+{
+Engine::Event<> g_notice;
+
+// Listens to g_notice when told to, from outside its own hooks, and never leaves it.
+class Subscriber : public Engine::Behaviour
+{
+public:
+    int heard = 0;
+    void Listen() { g_notice.Add({this, &Subscriber::Hear}); }
+    void ListenWithLambda()
+    {
+        g_notice.Add({this, [this] { ++heard; }});
+    }
+    void Hear() { ++heard; }
+
+protected:
+    void OnDestroy() override { g_calls.push_back(GameObject().Name() + ".OnDestroy"); }
+    void OnTeardown() override { g_calls.push_back(GameObject().Name() + ".OnTeardown"); }
+};
+} // namespace
+
+TEST(Lifecycle, EveryListenerOfADestroyedBehaviourLeavesItsEventWokenOrNot)
+{
+    Engine::Testing::World world(0.01);
+    struct Case
+    {
+        const char* name;
+        bool active;
+        Calls hooks;
+    };
+    const Case cases[] = {
+        {"asleep", false, {"asleep.OnTeardown"}}, // never woke: no OnDestroy, but the teardown runs
+        {"awake", true, {"awake.OnDestroy", "awake.OnTeardown"}},
+    };
+    for (const Case& c : cases)
+    {
+        g_notice.Clear();
+        g_calls.clear();
+        Engine::GameObject& object = Engine::GameObject::Create(c.name);
+        object.SetActive(c.active);
+        auto& subscriber = object.AddComponent<Subscriber>();
+        subscriber.Listen();
+        subscriber.Listen(); // added twice: both copies go
+        subscriber.ListenWithLambda();
+        g_notice.Send();
+        EXPECT_EQ(subscriber.heard, 3) << c.name;
+
+        Engine::Object::Destroy(&object);
+        world.Step();
+        EXPECT_EQ(g_notice.Count(), 0) << c.name << ": a send now would call a destroyed behaviour";
+        EXPECT_EQ(Take(), c.hooks) << c.name;
+        g_notice.Send();
+    }
+}
+
+TEST(Lifecycle, AnEventThatGoesFirstIsForgottenByItsListeners)
+{
+    Engine::Testing::World world(0.01);
+    auto& subscriber = Engine::GameObject::Create("listener").AddComponent<Subscriber>();
+    auto event = std::make_unique<Engine::Event<>>();
+    event->Add({&subscriber, &Subscriber::Hear});
+    event.reset();
+    g_notice.Clear();
+    subscriber.Listen();
+    Engine::Object::Destroy(subscriber.GameObject());
+    world.Step(); // removes from g_notice only; the freed event is not touched (the sanitizer build checks)
+    EXPECT_EQ(g_notice.Count(), 0);
 }
