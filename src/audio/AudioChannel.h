@@ -38,7 +38,8 @@ public:
     // time 0 resumes at once at the volume the channel had before the pause; otherwise the source
     // resumes and fades to the base volume over `time` seconds.
     void Unpause(float time);
-    void SetVolume(float volume) { m_baseVolume = volume; }
+    // A finite number of at least 0 (ArgumentError otherwise).
+    void SetVolume(float volume);
     float GetVolume() const { return m_baseVolume; }
     bool GetChannelPaused() const { return m_channelPaused; }
     void SetLooping(bool looping);
