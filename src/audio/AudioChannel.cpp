@@ -4,6 +4,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/VoiceMixer.h"
+#include "engine/core/Checks.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/time/Time.h"
@@ -88,6 +89,11 @@ void AudioChannel::Stop()
 {
     CancelClipEnd();
     GetAudioSource().Stop();
+}
+
+void AudioChannel::SetVolume(float volume)
+{
+    m_baseVolume = Engine::Checks::AtLeast(volume, 0.0f, "AudioChannel.volume");
 }
 
 void AudioChannel::SetLooping(bool looping)

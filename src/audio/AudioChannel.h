@@ -38,7 +38,8 @@ public:
     // Resumes the source and brings back the volume it had before the pause (the base volume when
     // there was none): at once for time 0, otherwise as a fade over `time` seconds of real time.
     void Unpause(float time);
-    void SetVolume(float volume) { m_baseVolume = volume; }
+    // A finite number of at least 0 (ArgumentError otherwise).
+    void SetVolume(float volume);
     float GetVolume() const { return m_baseVolume; }
     bool GetChannelPaused() const { return m_channelPaused; }
     void SetLooping(bool looping);

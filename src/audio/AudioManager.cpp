@@ -10,6 +10,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioMixerSnapshot.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Checks.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/time/Time.h"
@@ -175,6 +176,9 @@ void AudioManager::Stop(int32_t channel)
 
 void AudioManager::SetChannelVolumeInTime(int32_t channel, float volume, float time)
 {
+    // Checked here rather than by the source a frame into the glide, so the caller sees the error.
+    Engine::Checks::AtLeast(volume, 0.0f, "AudioManager.SetChannelVolumeInTime volume");
+    Engine::Checks::Finite(time, "AudioManager.SetChannelVolumeInTime time");
     Engine::AudioSource& source = GetAudioSourceForChannel(channel);
     if (time <= 0.0f)
     {

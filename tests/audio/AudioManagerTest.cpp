@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +235,46 @@ TEST_F(AudioWorld, AChannelVolumeHoldsUntilTheNextPlayResetsIt)
     EXPECT_FLOAT_EQ(sfx.GetAudioSource().Volume(), 0.1f);
     manager->Play(Ref(clip, 0.8f), AudioManager::CHANNEL_SFX, 0, true);
     EXPECT_FLOAT_EQ(sfx.GetAudioSource().Volume(), 0.4f);
+}
+
+TEST_F(AudioWorld, ChannelVolumesAreCheckedWhenAskedForNotFramesLater)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Engine::AudioSource& music = manager->GetAudioSourceForChannel(AudioManager::CHANNEL_MUSIC);
+    music.SetVolume(0.75f);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a glide to NaN", [&] { manager->SetChannelVolumeInTime(AudioManager::CHANNEL_MUSIC, nan, 0.5f); },
+         "AudioManager.SetChannelVolumeInTime volume must be a finite number of at least 0 (got nan)"},
+        {"a negative volume at once",
+         [&] { manager->SetChannelVolumeInTime(AudioManager::CHANNEL_MUSIC, -1.0f, 0.0f); },
+         "AudioManager.SetChannelVolumeInTime volume must be a finite number of at least 0 (got -1)"},
+        {"a glide of NaN seconds",
+         [&] { manager->SetChannelVolumeInTime(AudioManager::CHANNEL_MUSIC, 0.5f, nan); },
+         "AudioManager.SetChannelVolumeInTime time must be a finite number (got nan)"},
+        {"a channel's base volume", [&] { manager->GetChannel(AudioManager::CHANNEL_MUSIC).SetVolume(nan); },
+         "AudioChannel.volume must be a finite number of at least 0 (got nan)"},
+    };
+    for (const Case& c : cases)
+    {
+        try
+        {
+            c.call();
+            ADD_FAILURE() << c.what << " accepted";
+        }
+        catch (const Engine::ArgumentError& e)
+        {
+            EXPECT_EQ(e.what(), std::string(c.refusal)) << c.what;
+        }
+    }
+    world.Step(60);
+    EXPECT_EQ(music.Volume(), 0.75f) << "no glide was started";
+    EXPECT_EQ(manager->GetChannel(AudioManager::CHANNEL_MUSIC).GetVolume(), 1.0f);
 }
 
 TEST_F(AudioWorld, AVolumeGlideRunsOnTheSharedRunnerToItsTarget)

@@ -36,6 +36,14 @@ void FieldLoader::Warn(std::string_view field, std::string_view problem) const
     Log::Warning(Where(field) + ": " + std::string(problem));
 }
 
+const FieldRange* FieldLoader::RangeOf(const char* name) const
+{
+    for (const FieldRange& range : m_ranges)
+        if (std::strcmp(range.field, name) == 0)
+            return &range;
+    return nullptr;
+}
+
 void FieldLoader::WarnUnused(std::initializer_list<std::string_view> reserved) const
 {
     if (!m_values.is_object())

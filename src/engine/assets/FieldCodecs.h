@@ -2,6 +2,7 @@
 // How designer-set fields are read from asset files, copied by Instantiate and written back. Heavy
 // (nlohmann/json.hpp): only .cpp files include it, most of them through engine/core/TypeRegistration.h.
 #include "engine/assets/AssetError.h"
+#include "engine/core/Checks.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/core/PersistentEvent.h"
@@ -12,9 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,6 +62,9 @@ public:
     // One warning per key of the object that no field read (reserved keys aside).
     void WarnUnused(std::initializer_list<std::string_view> reserved = {}) const;
 
+    // The ranges of the fields visited next (one class level's or one record's ENGINE_FIELD_RANGES).
+    void UseRanges(std::span<const FieldRange> ranges) { m_ranges = ranges; }
+
     // A wrong value: throws AssetError naming the file, object, component and field.
     [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
     void Warn(std::string_view field, std::string_view problem) const;
@@ -68,11 +76,14 @@ public:
     const nlohmann::json& Values() const { return m_values; }
 
 private:
+    const FieldRange* RangeOf(const char* name) const;
+
     const nlohmann::json& m_values;
     const FieldSite& m_site;
     const RefResolver* m_refs;
     std::string m_prefix;
     std::vector<std::string> m_used;
+    std::span<const FieldRange> m_ranges;
 };
 
 // Copies fields from an object of a tree to its copy; refs to objects of the copied tree are
@@ -170,6 +181,30 @@ constexpr bool IsPlainValue =
     std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
     std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> ||
     std::is_same_v<T, Quat> || std::is_same_v<T, Color>;
+
+// The ENGINE_FIELD_RANGES a class or record declares itself (not those of a base); none without.
+template <class T> std::span<const FieldRange> OwnFieldRanges()
+{
+    if constexpr (requires { typename T::FieldRangesDeclaredBy; })
+        if constexpr (std::is_same_v<typename T::FieldRangesDeclaredBy, T>)
+            return T::FieldRanges();
+    return {};
+}
+
+// A loaded number outside its field's range is clamped into it, with a warning. The ends are compared
+// in the field's own type, so a float file value of 0.1 is not outside a maximum of 0.1.
+template <class F>
+void ClampToRange(F& value, const FieldRange& range, const FieldLoader& at, const std::string& field)
+{
+    const F low = static_cast<F>(range.min);
+    const F high = static_cast<F>(range.max);
+    if (value >= low && value <= high)
+        return;
+    const F clamped = std::clamp(value, low, high);
+    at.Warn(field, Checks::Describe(value) + " is outside " + Checks::Describe(low) + ".." +
+                       Checks::Describe(high) + "; it is clamped to " + Checks::Describe(clamped));
+    value = clamped;
+}
 
 template <class> constexpr bool AlwaysFalse = false;
 template <class T> constexpr bool IsComplete = requires
@@ -279,7 +314,16 @@ void Load(const nlohmann::json& value, T& out, const FieldLoader& at, const std:
     {
         if (!value.is_number())
             at.Fail(field, "expected a number, got " + Detail::DescribeJson(value));
-        out = static_cast<T>(value.get<double>());
+        // A number too large for T (1e999, or 1e300 for a float) would reach the game as an infinity.
+        const double number = value.get<double>();
+        const T loaded = static_cast<T>(number);
+        if (!std::isfinite(loaded))
+        {
+            at.Warn(field, Checks::Describe(number) + " is not a finite number here; the field keeps " +
+                               Checks::Describe(out));
+            return;
+        }
+        out = loaded;
     }
     else if constexpr (std::is_same_v<T, std::string>)
     {
@@ -396,6 +440,7 @@ void Load(const nlohmann::json& value, T& out, const FieldLoader& at, const std:
         if (!value.is_object())
             at.Fail(field, "expected an object, got " + Detail::DescribeJson(value));
         FieldLoader nested(value, at.Site(), at.Refs(), field + ".");
+        nested.UseRanges(Detail::OwnFieldRanges<T>());
         out.VisitFields(nested);
         nested.WarnUnused();
     }
@@ -531,6 +576,9 @@ template <class F> void FieldLoader::operator()(const char* name, F& field)
         return;
     m_used.emplace_back(name);
     Codec::Load(*it, field, *this, m_prefix + name);
+    if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>)
+        if (const FieldRange* range = RangeOf(name))
+            Detail::ClampToRange(field, *range, *this, m_prefix + name);
 }
 
 template <class F> void FieldWriter::operator()(const char* name, const F& field)

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioMixerSnapshot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/VoiceMixer.h"
+#include "engine/core/Checks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,13 +38,14 @@ std::string AudioMixerGroup::Path() const
 
 void AudioMixerGroup::SetVolume(float decibels)
 {
-    m_volume = std::clamp(decibels, SILENT_DB, MAX_DB);
+    m_volume = std::clamp(Checks::Finite(decibels, "AudioMixerGroup.volume"), SILENT_DB, MAX_DB);
     if (m_mixer)
         m_mixer->Internal_GroupVolumeChanged();
 }
 
 void AudioMixerSnapshot::TransitionTo(float seconds)
 {
+    Checks::Finite(seconds, "AudioMixerSnapshot.TransitionTo seconds");
     if (m_mixer)
         m_mixer->Internal_TransitionTo(*this, seconds);
 }

@@ -20,7 +20,7 @@ public:
     AudioMixerGroup* Parent() const { return m_parent; }
     // "Master/SFX": the names from the mixer's root group down to this one.
     std::string Path() const;
-    // Decibels; -80 and below is silence.
+    // Decibels, clamped to -80 (silence) .. 20; NaN and infinities are refused (ArgumentError).
     float Volume() const { return m_volume; }
     void SetVolume(float decibels);
 

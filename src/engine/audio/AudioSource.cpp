@@ -6,6 +6,7 @@
 #include "engine/audio/ClipData.h"
 #include "engine/audio/TemporaryAudio.h"
 #include "engine/audio/VoiceMixer.h"
+#include "engine/core/Checks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -133,13 +134,13 @@ void AudioSource::SetClip(Ref<AudioClip> clip)
 
 void AudioSource::SetVolume(float volume)
 {
-    m_volume = std::clamp(volume, 0.0f, 1.0f);
+    m_volume = std::min(Checks::AtLeast(volume, 0.0f, "AudioSource.volume"), 1.0f);
     Sync();
 }
 
 void AudioSource::SetPitch(float pitch)
 {
-    m_pitch = std::clamp(pitch, 0.0f, 3.0f);
+    m_pitch = std::min(Checks::AtLeast(pitch, 0.0f, "AudioSource.pitch"), MAX_PITCH);
     Sync();
 }
 
@@ -184,12 +185,14 @@ void AudioSource::Play(uint64_t delaySamples)
 
 void AudioSource::PlayDelayed(float seconds)
 {
+    Checks::Finite(seconds, "AudioSource.PlayDelayed seconds");
     Play(static_cast<uint64_t>(
         std::max(0.0, std::round(seconds * static_cast<double>(Audio::REFERENCE_SAMPLE_RATE)))));
 }
 
 void AudioSource::PlayOneShot(const Ref<AudioClip>& clip, float volumeScale)
 {
+    Checks::AtLeast(volumeScale, 0.0f, "AudioSource.PlayOneShot volumeScale");
     if (!clip || !IsActiveAndEnabled() || !EnsureSlot())
         return;
     Sync();
@@ -197,7 +200,7 @@ void AudioSource::PlayOneShot(const Ref<AudioClip>& clip, float volumeScale)
     command.type = AudioCommand::Type::PlayOneShot;
     command.source = m_slot;
     command.clip = clip->Internal_Data();
-    command.value = std::max(0.0f, volumeScale);
+    command.value = volumeScale;
     AudioSystem::Current()->Send(command);
 }
 
@@ -266,6 +269,7 @@ float AudioSource::Time() const
 
 void AudioSource::SetTime(float seconds)
 {
+    Checks::Finite(seconds, "AudioSource.time");
     if (!EnsureSlot())
         return;
     Sync();

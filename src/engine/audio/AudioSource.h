@@ -25,10 +25,15 @@ public:
     Ref<AudioClip> Clip() const { return m_clip; }
     // A new clip stops the one playing.
     void SetClip(Ref<AudioClip> clip);
+    // Volume and pitch refuse NaN, infinities and negative values (ArgumentError). Above the top they
+    // play at the top: a volume is often a product of designer volumes, and louder than full is full.
+    static constexpr float MAX_PITCH = 3.0f;
     float Volume() const { return m_volume; }
-    void SetVolume(float volume); // clamped to 0..1
+    // 0 (silent) to 1 (full).
+    void SetVolume(float volume);
     float Pitch() const { return m_pitch; }
-    void SetPitch(float pitch); // clamped to 0..3; also the speed
+    // 0 (held still) to MAX_PITCH; also the speed.
+    void SetPitch(float pitch);
     bool Loop() const { return m_loop; }
     void SetLoop(bool loop);
     bool PlayOnAwake() const { return m_playOnAwake; }
@@ -41,8 +46,9 @@ public:
     // device's rate); a clip already playing restarts.
     void Play(uint64_t delaySamples = 0);
     void PlayDelayed(float seconds);
-    // Plays the clip over whatever this source plays, at the source's volume times `volumeScale`, its
-    // pitch and its group. Stop and Pause take one-shots along; they never count as playing.
+    // Plays the clip over whatever this source plays, at the source's volume times `volumeScale` (a
+    // finite number of at least 0), its pitch and its group. Stop and Pause take one-shots along; they
+    // never count as playing.
     void PlayOneShot(const Ref<AudioClip>& clip, float volumeScale = 1.0f);
     void Stop();
     void Pause();
@@ -92,5 +98,6 @@ private:
     float m_sentPitch = 1.0f;
     bool m_sentLoop = false;
     ENGINE_FIELDS(m_clip, m_volume, m_pitch, m_loop, m_playOnAwake, m_outputAudioMixerGroup)
+    ENGINE_FIELD_RANGES((m_volume, 0, 1), (m_pitch, 0, MAX_PITCH))
 };
 } // namespace Engine

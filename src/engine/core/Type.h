@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,12 +21,28 @@ class FieldWriter;
 // The argument of a bound method call (a button's on-click entry, an animation event).
 struct MethodArgument
 {
-    enum class Kind { None, Int, Float, String, Bool };
+    enum class Kind
+    {
+        None,
+        Int,
+        Float,
+        String,
+        Bool
+    };
     Kind kind = Kind::None;
     int intValue = 0;
     float floatValue = 0.0f;
     std::string stringValue;
     bool boolValue = false;
+};
+
+// The numbers a designer-set field may hold, both ends included (ENGINE_FIELD_RANGES). The object-file
+// loader clamps a value outside them into the range and says so.
+struct FieldRange
+{
+    const char* field;
+    double min;
+    double max;
 };
 
 // What the engine knows of a reflected class: its full C++ name, its base, how to create it, how to
@@ -100,6 +117,16 @@ template <class Declared> constexpr bool OverridesHook()
 {
     return !std::is_same_v<Declared, void (::Engine::Behaviour::*)()>;
 }
+
+template <class Field> constexpr FieldRange MakeFieldRange(const char* field, double min, double max)
+{
+    static_assert(std::is_arithmetic_v<Field> && !std::is_same_v<Field, bool>,
+                  "ENGINE_FIELD_RANGES: only number fields carry a range");
+    // The table is constexpr, so reaching this throw fails the build.
+    if (!(min <= max))
+        throw "ENGINE_FIELD_RANGES: the minimum is above the maximum";
+    return {field, min, max};
+}
 } // namespace Detail
 } // namespace Engine
 
@@ -111,24 +138,28 @@ public:                                                                         
     using Super = __VA_ARGS__;                                                                               \
     static ::Engine::TypeInfo& StaticType()                                                                  \
     {                                                                                                        \
-        static ::Engine::TypeInfo info(#Class, &Super::StaticType(), &typeid(Class), EngineHookMask<Class>());      \
+        static ::Engine::TypeInfo info(#Class, &Super::StaticType(), &typeid(Class),                         \
+                                       EngineHookMask<Class>());                                             \
         return info;                                                                                         \
     }                                                                                                        \
     template <class T> static constexpr uint32_t EngineHookMask()                                            \
     {                                                                                                        \
         uint32_t mask = 0;                                                                                   \
-        if constexpr (requires { &T::FixedUpdate; }       )                                                  \
-            if constexpr (::Engine::Detail::OverridesHook<decltype(&T::FixedUpdate)       >())               \
+        if constexpr (requires { &T::FixedUpdate; })                                                         \
+            if constexpr (::Engine::Detail::OverridesHook<decltype(&T::FixedUpdate)>())                      \
                 mask |= ::Engine::TypeInfo::HOOK_FIXED_UPDATE;                                               \
-        if constexpr (requires { &T::Update; }       )                                                       \
-            if constexpr (::Engine::Detail::OverridesHook<decltype(&T::Update)       >())                    \
+        if constexpr (requires { &T::Update; })                                                              \
+            if constexpr (::Engine::Detail::OverridesHook<decltype(&T::Update)>())                           \
                 mask |= ::Engine::TypeInfo::HOOK_UPDATE;                                                     \
-        if constexpr (requires { &T::LateUpdate; }       )                                                   \
-            if constexpr (::Engine::Detail::OverridesHook<decltype(&T::LateUpdate)       >())                \
+        if constexpr (requires { &T::LateUpdate; })                                                          \
+            if constexpr (::Engine::Detail::OverridesHook<decltype(&T::LateUpdate)>())                       \
                 mask |= ::Engine::TypeInfo::HOOK_LATE_UPDATE;                                                \
         return mask;                                                                                         \
     }                                                                                                        \
-    const ::Engine::TypeInfo& GetType() const override { return StaticType(); }                             \
+    const ::Engine::TypeInfo& GetType() const override                                                       \
+    {                                                                                                        \
+        return StaticType();                                                                                 \
+    }                                                                                                        \
                                                                                                              \
 private:
 
@@ -153,6 +184,25 @@ public:                                                                         
     template <class Visitor> void VisitFields(Visitor&& visitor) const                                       \
     {                                                                                                        \
         ENGINE_PP_FOR_EACH(ENGINE_CONST_FIELD_ENTRY_, __VA_ARGS__)                                           \
+    }                                                                                                        \
+                                                                                                             \
+private:
+
+#define ENGINE_FIELD_RANGE_ENTRY_(entry) ENGINE_FIELD_RANGE_ENTRY_I_ entry
+#define ENGINE_FIELD_RANGE_ENTRY_I_(field, min, max)                                                         \
+    ::Engine::Detail::MakeFieldRange<decltype(ThisType::field)>(#field, min, max),
+
+// The ranges of number fields, each as (field, min, max) with both ends included:
+// ENGINE_FIELD_RANGES((m_volume, 0, 1), (m_pitch, 0, MAX_PITCH)). Put it after ENGINE_FIELDS; the loader
+// clamps a file's value into the range with a warning naming the file, the object and the field.
+#define ENGINE_FIELD_RANGES(...)                                                                             \
+public:                                                                                                      \
+    using FieldRangesDeclaredBy = ThisType;                                                                  \
+    static std::span<const ::Engine::FieldRange> FieldRanges()                                               \
+    {                                                                                                        \
+        static constexpr ::Engine::FieldRange ranges[] = {                                                   \
+            ENGINE_PP_FOR_EACH(ENGINE_FIELD_RANGE_ENTRY_, __VA_ARGS__)};                                     \
+        return ranges;                                                                                       \
     }                                                                                                        \
                                                                                                              \
 private:

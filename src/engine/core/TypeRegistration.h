@@ -111,7 +111,10 @@ template <class T> void LoadFieldsOf(Object& target, FieldLoader& loader)
 {
     T::Super::StaticType().LoadFields(target, loader);
     if constexpr (DeclaresOwnFields<T>())
+    {
+        loader.UseRanges(OwnFieldRanges<T>());
         static_cast<T&>(target).VisitFields(loader);
+    }
 }
 
 template <class T> void CopyFieldsOf(const Object& source, Object& target, FieldCopier& copier)

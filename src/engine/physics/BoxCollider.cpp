@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/Checks.h"
 #include "engine/physics/BulletConversions.h"
 #include "engine/scene/Transform.h"
 
@@ -11,13 +12,13 @@ namespace Engine
 {
 void BoxCollider::SetSize(Vec3 size)
 {
-    m_size = size;
+    m_size = Checks::AtLeast(size, 0.0f, "BoxCollider.size");
     ShapeChanged();
 }
 
 void BoxCollider::SetCenter(Vec3 center)
 {
-    m_center = center;
+    m_center = Checks::Finite(center, "BoxCollider.center");
     ShapeChanged();
 }
 

@@ -1,11 +1,17 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include "engine/core/Checks.h"
 #include "engine/scene/Transform.h"
 
 #include <cmath>
 
 namespace Engine
 {
+void BoxCollider2D::SetSize(Vec2 size)
+{
+    m_size = Checks::AtLeast(size, 0.0f, "BoxCollider2D.size");
+}
+
 Collider2D::WorldShape BoxCollider2D::Internal_WorldShape() const
 {
     const Vec3 scale = Transform().LossyScale();

@@ -10,7 +10,7 @@ class BoxCollider2D : public Collider2D
 
 public:
     Vec2 Size() const { return m_size; }
-    void SetSize(Vec2 size) { m_size = size; }
+    void SetSize(Vec2 size);
 
     WorldShape Internal_WorldShape() const override;
 

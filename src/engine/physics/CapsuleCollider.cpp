@@ -1,5 +1,6 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/core/Checks.h"
 #include "engine/scene/Transform.h"
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -12,25 +13,25 @@ namespace Engine
 {
 void CapsuleCollider::SetRadius(float radius)
 {
-    m_radius = radius;
+    m_radius = Checks::AtLeast(radius, 0.0f, "CapsuleCollider.radius");
     ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height)
 {
-    m_height = height;
+    m_height = Checks::AtLeast(height, 0.0f, "CapsuleCollider.height");
     ShapeChanged();
 }
 
 void CapsuleCollider::SetDirection(int32_t direction)
 {
-    m_direction = direction;
+    m_direction = Checks::InRange(direction, X_AXIS, Z_AXIS, "CapsuleCollider.direction");
     ShapeChanged();
 }
 
 void CapsuleCollider::SetCenter(Vec3 center)
 {
-    m_center = center;
+    m_center = Checks::Finite(center, "CapsuleCollider.center");
     ShapeChanged();
 }
 

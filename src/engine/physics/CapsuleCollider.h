@@ -23,7 +23,8 @@ public:
     void SetRadius(float radius);
     float Height() const { return m_height; }
     void SetHeight(float height);
-    // 0, 1, 2 for the local X, Y, Z axis; other values are taken as Y.
+    // 0, 1, 2 for the local X, Y, Z axis. The setter refuses other values; one read from a file is
+    // taken as Y.
     int32_t Direction() const { return m_direction; }
     void SetDirection(int32_t direction);
     Vec3 Center() const { return m_center; }

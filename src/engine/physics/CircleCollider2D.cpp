@@ -1,5 +1,6 @@
 #include "engine/physics/CircleCollider2D.h"
 
+#include "engine/core/Checks.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -7,6 +8,11 @@
 
 namespace Engine
 {
+void CircleCollider2D::SetRadius(float radius)
+{
+    m_radius = Checks::AtLeast(radius, 0.0f, "CircleCollider2D.radius");
+}
+
 Collider2D::WorldShape CircleCollider2D::Internal_WorldShape() const
 {
     const Vec3 scale = Transform().LossyScale();

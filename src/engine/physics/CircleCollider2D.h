@@ -10,7 +10,7 @@ class CircleCollider2D : public Collider2D
 
 public:
     float Radius() const { return m_radius; }
-    void SetRadius(float radius) { m_radius = radius; }
+    void SetRadius(float radius);
 
     WorldShape Internal_WorldShape() const override;
 

@@ -18,7 +18,8 @@ class Rigidbody;
 // enabled Rigidbody on its object or a parent; a trigger, or a collider without a body, stands on its
 // own and follows its transform (a move is seen at the next physics step). Trigger overlaps call
 // OnTriggerEnter/OnTriggerExit on the behaviours of both objects; disabling or destroying a collider
-// that overlaps a trigger reports the exit at once.
+// that overlaps a trigger reports the exit at once. Sizes and centres refuse NaN, infinities and
+// negative sizes (ArgumentError).
 class Collider : public Behaviour
 {
     ENGINE_TYPE(Engine::Collider, Engine::Behaviour)

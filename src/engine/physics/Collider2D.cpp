@@ -1,5 +1,6 @@
 #include "engine/physics/Collider2D.h"
 
+#include "engine/core/Checks.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Transform.h"
 
@@ -60,6 +61,11 @@ void Collider2D::OnDisable()
 {
     if (Physics* physics = Physics::Current())
         physics->Internal_Remove(*this, true);
+}
+
+void Collider2D::SetOffset(Vec2 offset)
+{
+    m_offset = Checks::Finite(offset, "Collider2D.offset");
 }
 
 Vec2 Collider2D::WorldCenter() const

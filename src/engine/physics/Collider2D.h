@@ -11,6 +11,7 @@ class Physics;
 // Base of the 2D colliders: shapes in the z = 0 plane (the transform's x and y; z is ignored) tested
 // for overlap in every physics step. A pair with at least one trigger calls OnTriggerEnter2D and
 // OnTriggerExit2D on the behaviours of both objects; disabling or destroying one reports the exit at once.
+// Sizes and offsets refuse NaN, infinities and negative sizes (ArgumentError).
 class Collider2D : public Behaviour
 {
     ENGINE_TYPE(Engine::Collider2D, Engine::Behaviour)
@@ -22,7 +23,7 @@ public:
     void SetIsTrigger(bool isTrigger) { m_isTrigger = isTrigger; }
     // From the transform's position, in the object's frame (rotated and scaled with it).
     Vec2 Offset() const { return m_offset; }
-    void SetOffset(Vec2 offset) { m_offset = offset; }
+    void SetOffset(Vec2 offset);
 
     // The shape in world units: a circle, or a box with its axes.
     struct WorldShape

@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/core/Checks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConversions.h"
@@ -22,6 +23,7 @@ constexpr float HULL_MARGIN = 0.01f;
 
 void MeshCollider::SetPoints(std::vector<Vec3> points)
 {
+    Checks::Finite(points, "MeshCollider.points");
     m_points = std::move(points);
     m_warned = false;
     ShapeChanged();

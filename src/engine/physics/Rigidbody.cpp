@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/Checks.h"
 #include "engine/physics/BulletConversions.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Transform.h"
@@ -41,7 +42,7 @@ Physics* Rigidbody::LiveWorld() const
 
 void Rigidbody::SetMass(float mass)
 {
-    m_mass = mass;
+    m_mass = Checks::Above(mass, 0.0f, "Rigidbody.mass");
     if (m_slot >= 0)
         Physics::Instance().Internal_Changed(*this);
 }
@@ -67,14 +68,14 @@ void Rigidbody::SetUseGravity(bool useGravity)
 
 void Rigidbody::SetDrag(float drag)
 {
-    m_drag = drag;
+    m_drag = Checks::AtLeast(drag, 0.0f, "Rigidbody.drag");
     if (m_slot >= 0)
         Physics::Instance().Internal_Changed(*this);
 }
 
 void Rigidbody::SetAngularDrag(float angularDrag)
 {
-    m_angularDrag = angularDrag;
+    m_angularDrag = Checks::AtLeast(angularDrag, 0.0f, "Rigidbody.angularDrag");
     if (m_slot >= 0)
         Physics::Instance().Internal_Changed(*this);
 }
@@ -86,6 +87,7 @@ Vec3 Rigidbody::Velocity() const
 
 void Rigidbody::SetVelocity(Vec3 velocity)
 {
+    Checks::Finite(velocity, "Rigidbody.velocity");
     if (!m_isKinematic)
         Wake();
     m_body->setLinearVelocity(Detail::ToBullet(velocity));
@@ -98,6 +100,7 @@ Vec3 Rigidbody::AngularVelocity() const
 
 void Rigidbody::SetAngularVelocity(Vec3 angularVelocity)
 {
+    Checks::Finite(angularVelocity, "Rigidbody.angularVelocity");
     if (!m_isKinematic)
         Wake();
     m_body->setAngularVelocity(Detail::ToBullet(angularVelocity));
@@ -120,6 +123,8 @@ Quat Rigidbody::Rotation() const
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode)
 {
+    // Checked before the early returns, so a bad caller fails the same whatever the body's state.
+    Checks::Finite(force, "Rigidbody.AddForce force");
     if (m_isKinematic || !LiveWorld())
         return;
     Wake();
@@ -144,6 +149,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode)
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode)
 {
+    Checks::Finite(torque, "Rigidbody.AddTorque torque");
     if (m_isKinematic || !LiveWorld())
         return;
     Wake();
@@ -172,6 +178,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode)
 
 void Rigidbody::MovePosition(Vec3 position)
 {
+    Checks::Finite(position, "Rigidbody.MovePosition position");
     if (m_slot < 0)
     {
         Transform().SetPosition(position);
@@ -183,6 +190,7 @@ void Rigidbody::MovePosition(Vec3 position)
 
 void Rigidbody::MoveRotation(Quat rotation)
 {
+    Checks::Finite(rotation, "Rigidbody.MoveRotation rotation");
     if (m_slot < 0)
     {
         Transform().SetRotation(rotation);

@@ -1,5 +1,6 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/core/Checks.h"
 #include "engine/scene/Transform.h"
 
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -20,13 +21,13 @@ float LargestAxis(Vec3 scale)
 
 void SphereCollider::SetRadius(float radius)
 {
-    m_radius = radius;
+    m_radius = Checks::AtLeast(radius, 0.0f, "SphereCollider.radius");
     ShapeChanged();
 }
 
 void SphereCollider::SetCenter(Vec3 center)
 {
-    m_center = center;
+    m_center = Checks::Finite(center, "SphereCollider.center");
     ShapeChanged();
 }
 

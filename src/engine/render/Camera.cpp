@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Checks.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Transform.h"
@@ -78,6 +79,37 @@ void Camera::OnEnable()
 void Camera::OnDisable()
 {
     std::erase(EnabledCameras(), this);
+}
+
+void Camera::SetFieldOfView(float degrees)
+{
+    m_fieldOfView = Checks::Between(degrees, 0.0f, 180.0f, "Camera.fieldOfView");
+}
+
+void Camera::SetNearClipPlane(float distance)
+{
+    m_nearClipPlane = Checks::Between(distance, 0.0f, m_farClipPlane, "Camera.nearClipPlane");
+}
+
+void Camera::SetFarClipPlane(float distance)
+{
+    m_farClipPlane = Checks::Above(distance, m_nearClipPlane, "Camera.farClipPlane");
+}
+
+void Camera::SetBackgroundColor(Color color)
+{
+    m_backgroundColor = Checks::Finite(color, "Camera.backgroundColor");
+}
+
+void Camera::SetDepth(float depth)
+{
+    m_depth = Checks::Finite(depth, "Camera.depth");
+}
+
+void Camera::SetRect(Engine::Rect rect)
+{
+    Checks::Finite(rect, "Camera.rect");
+    m_rect = Vec4(rect.x, rect.y, rect.width, rect.height);
 }
 
 Engine::Rect Camera::PixelRect() const

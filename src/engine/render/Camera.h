@@ -39,21 +39,26 @@ public:
     // Enabled cameras in drawing order (depth, then enable order).
     static std::vector<Camera*> AllCameras();
 
+    // The setters refuse NaN, infinities and values the projection cannot use (ArgumentError).
     float FieldOfView() const { return m_fieldOfView; } // vertical, degrees
-    void SetFieldOfView(float degrees) { m_fieldOfView = degrees; }
+    // Above 0 and below 180 degrees.
+    void SetFieldOfView(float degrees);
     float NearClipPlane() const { return m_nearClipPlane; }
-    void SetNearClipPlane(float distance) { m_nearClipPlane = distance; }
+    // Above 0 and below the far plane: to move both planes out, set the far one first.
+    void SetNearClipPlane(float distance);
     float FarClipPlane() const { return m_farClipPlane; }
-    void SetFarClipPlane(float distance) { m_farClipPlane = distance; }
+    // Above the near plane.
+    void SetFarClipPlane(float distance);
     Color BackgroundColor() const { return m_backgroundColor; }
-    void SetBackgroundColor(Color color) { m_backgroundColor = color; }
+    void SetBackgroundColor(Color color);
     ClearFlags GetClearFlags() const { return m_clearFlags; }
     void SetClearFlags(ClearFlags flags) { m_clearFlags = flags; }
     float Depth() const { return m_depth; }
-    void SetDepth(float depth) { m_depth = depth; }
-    // The viewport in screen fractions (0, 0, 1, 1 is the whole screen).
+    void SetDepth(float depth);
+    // The viewport in screen fractions (0, 0, 1, 1 is the whole screen). Any finite rectangle is
+    // taken; the part outside the screen is cut off, and a negative size shows nothing.
     Engine::Rect Rect() const { return {m_rect.x, m_rect.y, m_rect.z, m_rect.w}; }
-    void SetRect(Engine::Rect rect) { m_rect = Vec4(rect.x, rect.y, rect.width, rect.height); }
+    void SetRect(Engine::Rect rect);
     // The viewport in pixels of the current screen.
     Engine::Rect PixelRect() const;
     int32_t PixelWidth() const;

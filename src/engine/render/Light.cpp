@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/Checks.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -28,6 +29,16 @@ Light::~Light()
 Ref<Light> Light::Main()
 {
     return EnabledLights().empty() ? Ref<Light>() : Ref<Light>(EnabledLights().front());
+}
+
+void Light::SetColor(Engine::Color color)
+{
+    m_color = Checks::Finite(color, "Light.color");
+}
+
+void Light::SetIntensity(float intensity)
+{
+    m_intensity = Checks::AtLeast(intensity, 0.0f, "Light.intensity");
 }
 
 Vec3 Light::Direction() const

@@ -19,9 +19,11 @@ public:
     static Ref<Light> Main();
 
     Engine::Color Color() const { return m_color; }
-    void SetColor(Engine::Color color) { m_color = color; }
+    // Finite components (above 1 is allowed: the intensity and the colour multiply).
+    void SetColor(Engine::Color color);
     float Intensity() const { return m_intensity; }
-    void SetIntensity(float intensity) { m_intensity = intensity; }
+    // A finite number of at least 0.
+    void SetIntensity(float intensity);
     // The way the light travels, in world space.
     Vec3 Direction() const;
 

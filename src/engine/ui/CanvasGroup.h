@@ -45,5 +45,6 @@ private:
 
 public:
     ENGINE_FIELDS(m_alpha, m_interactable, m_blocksRaycasts, m_ignoreParentGroups)
+    ENGINE_FIELD_RANGES((m_alpha, 0, 1))
 };
 } // namespace Engine

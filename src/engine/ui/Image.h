@@ -124,6 +124,7 @@ private:
 public:
     ENGINE_FIELDS(m_sprite, m_type, m_preserveAspect, m_fillCenter, m_fillMethod, m_fillAmount,
                   m_fillClockwise, m_fillOrigin, m_pixelsPerUnitMultiplier)
+    ENGINE_FIELD_RANGES((m_fillAmount, 0, 1))
 };
 } // namespace Engine
 

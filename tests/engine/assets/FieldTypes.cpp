@@ -12,5 +12,6 @@ void RegisterTestTypes()
     Engine::RegisterType<Marker>();
     Engine::RegisterType<Echo>();
     Engine::RegisterType<Everything>();
+    Engine::RegisterType<RangedChild>();
 }
 } // namespace FieldTest

@@ -156,6 +156,41 @@ public:
                   m_maybe, m_nothing, m_onPoke)
 };
 
+// A record whose number carries a range, for ranges inside nested values.
+struct Dial
+{
+    ENGINE_RECORD(FieldTest::Dial)
+
+public:
+    float m_turn = 0.25f;
+    ENGINE_FIELDS(m_turn)
+    ENGINE_FIELD_RANGES((m_turn, 0, 1))
+};
+
+// Number fields with ranges, one without, and a ranged record.
+class Ranged : public Engine::Behaviour
+{
+    ENGINE_TYPE(FieldTest::Ranged, Engine::Behaviour)
+
+public:
+    float m_fraction = 0.5f;
+    int32_t m_level = 3;
+    double m_free = 2.0;
+    Dial m_dial;
+    ENGINE_FIELDS(m_fraction, m_level, m_free, m_dial)
+    ENGINE_FIELD_RANGES((m_fraction, 0, 1), (m_level, 1, 10))
+};
+
+// A subclass's own fields: the base's ranges stay with the base's fields.
+class RangedChild : public Ranged
+{
+    ENGINE_TYPE(FieldTest::RangedChild, FieldTest::Ranged)
+
+public:
+    float m_extra = 0.0f;
+    ENGINE_FIELDS(m_extra)
+};
+
 // Registers the types above (and the engine's); call it before loading.
 void RegisterTestTypes();
 } // namespace FieldTest
