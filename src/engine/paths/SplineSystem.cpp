@@ -5,34 +5,21 @@
 #include "engine/paths/SplineController.h"
 
 #include <exception>
-#include <memory>
 
 namespace Engine
 {
-namespace
-{
-SplineSystem* s_instance = nullptr;
-}
-
-SplineSystem::SplineSystem()
-{
-    s_instance = this;
-}
+SplineSystem::SplineSystem() = default;
 
 SplineSystem::~SplineSystem()
 {
     for (SplineController* c : m_controllers)
         if (c)
             c->m_systemSlot = -1;
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 SplineSystem& SplineSystem::Get()
 {
-    if (!s_instance)
-        Application::AddSystem(std::make_unique<SplineSystem>());
-    return *s_instance;
+    return Application::SystemOf<SplineSystem>();
 }
 
 void SplineSystem::Animate(float deltaTime)

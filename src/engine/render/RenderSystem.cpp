@@ -34,12 +34,12 @@ RenderSystem::~RenderSystem() = default;
 
 RenderSystem& RenderSystem::Get()
 {
-    if (RenderSystem* existing = Application::GetSystem<RenderSystem>())
-        return *existing;
-    auto system = std::make_unique<RenderSystem>();
-    RenderSystem& out = *system;
-    Application::AddSystem(std::move(system));
-    return out;
+    return Application::SystemOf<RenderSystem>();
+}
+
+RenderSystem* RenderSystem::Current()
+{
+    return Application::FindSystemOf<RenderSystem>();
 }
 
 bool RenderSystem::StartDevice()

@@ -21,8 +21,6 @@ namespace Engine
 {
 namespace
 {
-UISystem* s_current = nullptr;
-
 // What a subtree inherits while the canvas is walked: the canvas groups' alpha and touch blocking,
 // and the masks' clip rectangle.
 struct WalkState
@@ -280,32 +278,22 @@ Mat4 ParentWorld(const Canvas& canvas)
 }
 } // namespace
 
-UISystem::UISystem()
-{
-    s_current = this;
-}
+UISystem::UISystem() = default;
 
 UISystem::~UISystem()
 {
-    if (s_current == this)
-        s_current = nullptr;
     LayoutRebuilder::Internal_Reset();
     Font::Internal_ForgetGpuCopies();
 }
 
 UISystem& UISystem::Instance()
 {
-    if (s_current)
-        return *s_current;
-    auto system = std::make_unique<UISystem>();
-    UISystem& ref = *system;
-    Application::AddSystem(std::move(system));
-    return ref;
+    return Application::SystemOf<UISystem>();
 }
 
 UISystem* UISystem::Current()
 {
-    return s_current;
+    return Application::FindSystemOf<UISystem>();
 }
 
 void UISystem::Internal_Register(Canvas& canvas)
