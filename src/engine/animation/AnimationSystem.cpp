@@ -61,7 +61,10 @@ template <class T> void AnimationSystem::Roster<T>::Compact()
     holes = 0;
 }
 
-AnimationSystem::AnimationSystem() = default;
+AnimationSystem::AnimationSystem()
+{
+    SetSleeping(true);
+}
 
 AnimationSystem::~AnimationSystem()
 {
@@ -79,7 +82,9 @@ AnimationSystem::~AnimationSystem()
 
 AnimationSystem& AnimationSystem::Get()
 {
-    return Application::SystemOf<AnimationSystem>();
+    AnimationSystem& system = Application::SystemOf<AnimationSystem>();
+    system.SetSleeping(false);
+    return system;
 }
 
 void AnimationSystem::Animate(float deltaTime)

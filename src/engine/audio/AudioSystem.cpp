@@ -52,12 +52,16 @@ void AudioSystem::SetDeviceFactory(DeviceFactory factory)
     Factory() = std::move(factory);
 }
 
-AudioSystem::AudioSystem() : m_generation(++s_generations) {}
+AudioSystem::AudioSystem() : m_generation(++s_generations)
+{
+    SetSleeping(true);
+}
 
 void AudioSystem::StartDevice()
 {
     if (m_device)
         return;
+    SetSleeping(false);
     std::unique_ptr<AudioDevice> device = Factory() ? Factory()() : DefaultDevice();
     m_device = device ? std::move(device) : std::make_unique<NullAudioDevice>();
     m_mixer = std::make_unique<VoiceMixer>(m_device->SampleRate());

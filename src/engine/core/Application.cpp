@@ -46,9 +46,23 @@ namespace
 {
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 
+// The phases of Step that systems work in, as the frame table names them.
+enum Phase : uint32_t
+{
+    FIXED_STEP = 1u << 0,   // 2: in each fixed step, after FixedUpdate
+    ANIMATE = 1u << 1,      // 6: after the routines that waited a frame, before LateUpdate
+    LAYOUT = 1u << 2,       // 8: after LateUpdate
+    RENDER = 1u << 3,       // 8: after layout
+    END_OF_FRAME = 1u << 4, // 10: after scene loads, before the input flags clear
+    EVERY_PHASE = (1u << 5) - 1,
+};
+constexpr size_t PHASE_COUNT = 5;
+
 // The frame's systems. Initialise creates one of each, in this order, and every phase of Step runs them
-// in this order, each slot's engine system before the systems added to its slot. Input is not among
-// them: Step reads the platform's events first, so every system and behaviour sees this frame's input.
+// in this order, each slot's engine system before the systems added to its slot. An engine system is
+// called only in the phases its entry names; a system added to a slot is called in every phase. Input
+// is not among them: Step reads the platform's events first, so every system and behaviour sees this
+// frame's input.
 //   Physics first: it works in the fixed steps, before Start and Update, which then see this step's
 //     poses and trigger reports.
 //   Animation, then paths: an animator may move a path or the object on it; the path controllers
@@ -56,27 +70,34 @@ constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 //   UI after both: its fades and layout see the colours and rectangles animation wrote this frame.
 //   Render after UI: it draws the meshes the layout just rebuilt.
 //   Audio last: its end of frame sends every sound the frame started, together.
-// Creating a system is cheap: devices and worlds (GL, the audio device, Bullet's world) start on the
-// first use that needs them.
+// Creating them is cheap, and each sleeps until its first use (its accessor, or the first body that joins
+// the physics world): devices and worlds (GL, the audio device, Bullet's world) start only when needed.
 struct FrameTableEntry
 {
     SystemSlot slot;
     const char* name; // for errors
+    uint32_t phases;
     std::unique_ptr<EngineSystem> (*create)();
 };
 
-template <class T> constexpr FrameTableEntry Entry(const char* name)
+template <class T> constexpr FrameTableEntry Entry(const char* name, uint32_t phases)
 {
-    return {T::SLOT, name, []() -> std::unique_ptr<EngineSystem> { return std::make_unique<T>(); }};
+    return {T::SLOT, name, phases, []() -> std::unique_ptr<EngineSystem> { return std::make_unique<T>(); }};
 }
 
 constexpr std::array FRAME_TABLE = {
-    Entry<Physics>("Physics"),                 // fixed steps: the world steps, then trigger reports
-    Entry<AnimationSystem>("AnimationSystem"), // animate: timelines, animators, video players
-    Entry<SplineSystem>("SplineSystem"),       // animate: path controllers
-    Entry<UISystem>("UISystem"),               // animate: graphic fades; layout: canvases, meshes
-    Entry<RenderSystem>("RenderSystem"),       // render: cameras, then canvases
-    Entry<Audio::AudioSystem>("AudioSystem"),  // end of frame: snapshots, commands, null-device mixing
+    // The world steps, then the trigger enter/exit reports.
+    Entry<Physics>("Physics", FIXED_STEP),
+    // Timelines, animators, video players.
+    Entry<AnimationSystem>("AnimationSystem", ANIMATE),
+    // Path controllers.
+    Entry<SplineSystem>("SplineSystem", ANIMATE),
+    // Graphic fades; then canvases fitted, layouts run and meshes rebuilt.
+    Entry<UISystem>("UISystem", ANIMATE | LAYOUT),
+    // Cameras, then canvases.
+    Entry<RenderSystem>("RenderSystem", RENDER),
+    // Snapshot transitions, queued commands, null-device mixing.
+    Entry<Audio::AudioSystem>("AudioSystem", END_OF_FRAME),
 };
 constexpr size_t FRAME_SLOTS = static_cast<size_t>(SystemSlot::RUN_SCOPE);
 
@@ -103,11 +124,17 @@ struct Runtime
     std::vector<Behaviour*> live; // every live behaviour, for the pause and quit notices
     std::vector<Ref<Behaviour>> pendingStart;
     std::vector<Ref<Behaviour>> startScratch;
-    // Each frame slot's systems, its engine system first; `frameSystems` holds them all in frame order
-    // for the phase walks.
-    std::array<std::vector<std::unique_ptr<EngineSystem>>, FRAME_SLOTS> slots;
+    struct SlotMember
+    {
+        std::unique_ptr<EngineSystem> system;
+        uint32_t phases;
+    };
+    // Each frame slot's systems, its engine system first; `frameSystems` holds them all in frame order,
+    // `phaseSystems` those that work in each phase.
+    std::array<std::vector<SlotMember>, FRAME_SLOTS> slots;
     std::array<EngineSystem*, FRAME_SLOTS> engineSystems{};
     std::vector<EngineSystem*> frameSystems;
+    std::array<std::vector<EngineSystem*>, PHASE_COUNT> phaseSystems;
     std::vector<std::unique_ptr<EngineSystem>> runScoped;
     bool walkingSystems = false;
     InputSimulator* simulator = nullptr;
@@ -127,8 +154,16 @@ Runtime& R()
     return *s_runtime;
 }
 
+constexpr size_t PhaseIndex(Phase phase)
+{
+    size_t index = 0;
+    while ((1u << index) != phase)
+        ++index;
+    return index;
+}
+
 // One phase over the frame's systems, in frame order.
-template <class Call> void ForEachSystem(Runtime& r, Call call)
+template <Phase phase, class Call> void ForEachSystem(Runtime& r, Call call)
 {
     struct Walking
     {
@@ -136,16 +171,24 @@ template <class Call> void ForEachSystem(Runtime& r, Call call)
         explicit Walking(bool& f) : flag(f) { flag = true; }
         ~Walking() { flag = false; }
     } walking(r.walkingSystems);
-    for (EngineSystem* system : r.frameSystems)
-        call(*system);
+    for (EngineSystem* system : r.phaseSystems[PhaseIndex(phase)])
+        if (!system->Sleeping())
+            call(*system);
 }
 
 void RebuildFrameOrder(Runtime& r)
 {
     r.frameSystems.clear();
+    for (auto& list : r.phaseSystems)
+        list.clear();
     for (auto& slot : r.slots)
-        for (auto& system : slot)
-            r.frameSystems.push_back(system.get());
+        for (auto& member : slot)
+        {
+            r.frameSystems.push_back(member.system.get());
+            for (size_t phase = 0; phase < PHASE_COUNT; ++phase)
+                if (member.phases & (1u << phase))
+                    r.phaseSystems[phase].push_back(member.system.get());
+        }
 }
 
 void CreateFrameSystems(Runtime& r)
@@ -153,8 +196,8 @@ void CreateFrameSystems(Runtime& r)
     for (const FrameTableEntry& entry : FRAME_TABLE)
     {
         const size_t slot = static_cast<size_t>(entry.slot);
-        r.slots[slot].push_back(entry.create());
-        r.engineSystems[slot] = r.slots[slot].back().get();
+        r.slots[slot].push_back({entry.create(), entry.phases});
+        r.engineSystems[slot] = r.slots[slot].back().system.get();
     }
     RebuildFrameOrder(r);
 }
@@ -166,6 +209,8 @@ void DropSystems(Runtime& r)
     while (!r.runScoped.empty())
         r.runScoped.pop_back();
     r.frameSystems.clear();
+    for (auto& list : r.phaseSystems)
+        list.clear();
     r.engineSystems = {};
     for (size_t slot = FRAME_SLOTS; slot-- > 0;)
         while (!r.slots[slot].empty())
@@ -265,7 +310,7 @@ void RunFixedSteps(Runtime& r)
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         ForEachStarted(r.loops[FIXED_LOOP], [](Behaviour& b) { b.Internal_FixedUpdate(); });
-        ForEachSystem(r, [&](EngineSystem& system) { system.FixedStep(t.fixedDeltaTime); });
+        ForEachSystem<FIXED_STEP>(r, [&](EngineSystem& system) { system.FixedStep(t.fixedDeltaTime); });
         Detail::RoutineScheduler::ResumeFixedUpdate();
         t.fixedTime += t.fixedDeltaTime;
         r.fixedAccumulator -= t.fixedDeltaTime;
@@ -402,19 +447,19 @@ void Application::Step()
         return;
     }
 
-    RunFixedSteps(r);                                                                  // 2
-    RunStarts(r);                                                                      // 3
-    ForEachStarted(r.loops[UPDATE_LOOP], [](Behaviour& b) { b.Internal_Update(); });   // 4
-    Detail::RoutineScheduler::ResumeFrameWaiters();                                    // 5
-    ForEachSystem(r, [&](EngineSystem& system) { system.Animate(t.deltaTime); });      // 6
-    ForEachStarted(r.loops[LATE_LOOP], [](Behaviour& b) { b.Internal_LateUpdate(); }); // 7
-    ForEachSystem(r, [&](EngineSystem& system) { system.Layout(); });                  // 8
-    ForEachSystem(r, [&](EngineSystem& system) { system.Render(); });
+    RunFixedSteps(r);                                                                      // 2
+    RunStarts(r);                                                                          // 3
+    ForEachStarted(r.loops[UPDATE_LOOP], [](Behaviour& b) { b.Internal_Update(); });       // 4
+    Detail::RoutineScheduler::ResumeFrameWaiters();                                        // 5
+    ForEachSystem<ANIMATE>(r, [&](EngineSystem& system) { system.Animate(t.deltaTime); }); // 6
+    ForEachStarted(r.loops[LATE_LOOP], [](Behaviour& b) { b.Internal_LateUpdate(); });     // 7
+    ForEachSystem<LAYOUT>(r, [&](EngineSystem& system) { system.Layout(); });              // 8
+    ForEachSystem<RENDER>(r, [&](EngineSystem& system) { system.Render(); });
     r.platform->Present();
     Detail::RoutineScheduler::ResumeEndOfFrame(); // 9
     ProcessDestroyQueue();                        // 10
     SceneManager::Internal_ProcessPending();
-    ForEachSystem(r, [&](EngineSystem& system) { system.EndOfFrame(); });
+    ForEachSystem<END_OF_FRAME>(r, [&](EngineSystem& system) { system.EndOfFrame(); });
     input.EndFrame();
     CompactBehaviours(r);
 }
@@ -472,7 +517,7 @@ void Application::AddSystem(SystemSlot slot, std::unique_ptr<EngineSystem> syste
     if (r.walkingSystems)
         throw InvalidOperationError(std::string("Application::AddSystem: a system cannot join slot ") +
                                     FRAME_TABLE[index].name + " while the frame runs its systems");
-    r.slots[index].push_back(std::move(system));
+    r.slots[index].push_back({std::move(system), EVERY_PHASE});
     RebuildFrameOrder(r);
 }
 

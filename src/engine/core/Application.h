@@ -23,6 +23,16 @@ public:
     virtual void Layout() {}
     virtual void Render() {}
     virtual void EndOfFrame() {}
+
+    // The frame passes over a sleeping system without calling it. The engine's systems sleep until
+    // their first use and then stay awake, so a run that never touches one pays one check a phase.
+    bool Sleeping() const { return m_sleeping; }
+
+protected:
+    void SetSleeping(bool sleeping) { m_sleeping = sleeping; }
+
+private:
+    bool m_sleeping = false;
 };
 
 // Where a system sits in the frame. Every phase of Step walks the slots in this order; the frame table

@@ -8,7 +8,10 @@
 
 namespace Engine
 {
-SplineSystem::SplineSystem() = default;
+SplineSystem::SplineSystem()
+{
+    SetSleeping(true);
+}
 
 SplineSystem::~SplineSystem()
 {
@@ -19,7 +22,9 @@ SplineSystem::~SplineSystem()
 
 SplineSystem& SplineSystem::Get()
 {
-    return Application::SystemOf<SplineSystem>();
+    SplineSystem& system = Application::SystemOf<SplineSystem>();
+    system.SetSleeping(false);
+    return system;
 }
 
 void SplineSystem::Animate(float deltaTime)

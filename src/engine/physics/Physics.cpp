@@ -47,7 +47,10 @@ Physics::Impl::Impl()
     gDeactivationTime = SLEEP_DELAY;
 }
 
-Physics::Physics() = default;
+Physics::Physics()
+{
+    SetSleeping(true);
+}
 
 Physics::~Physics()
 {
@@ -87,7 +90,10 @@ Physics* Physics::Current()
 Physics::Impl& Physics::World()
 {
     if (!m_impl)
+    {
         m_impl = std::make_unique<Impl>();
+        SetSleeping(false);
+    }
     return *m_impl;
 }
 

@@ -29,12 +29,17 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start)
 }
 } // namespace
 
-RenderSystem::RenderSystem() : m_list(std::make_unique<DrawList>()) {}
+RenderSystem::RenderSystem() : m_list(std::make_unique<DrawList>())
+{
+    SetSleeping(true);
+}
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem& RenderSystem::Get()
 {
-    return Application::SystemOf<RenderSystem>();
+    RenderSystem& system = Application::SystemOf<RenderSystem>();
+    system.SetSleeping(false);
+    return system;
 }
 
 RenderSystem* RenderSystem::Current()

@@ -278,7 +278,10 @@ Mat4 ParentWorld(const Canvas& canvas)
 }
 } // namespace
 
-UISystem::UISystem() = default;
+UISystem::UISystem()
+{
+    SetSleeping(true);
+}
 
 UISystem::~UISystem()
 {
@@ -288,7 +291,9 @@ UISystem::~UISystem()
 
 UISystem& UISystem::Instance()
 {
-    return Application::SystemOf<UISystem>();
+    UISystem& system = Application::SystemOf<UISystem>();
+    system.SetSleeping(false);
+    return system;
 }
 
 UISystem* UISystem::Current()
