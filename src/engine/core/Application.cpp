@@ -135,6 +135,7 @@ struct Runtime
     std::array<EngineSystem*, FRAME_SLOTS> engineSystems{};
     std::vector<EngineSystem*> frameSystems;
     std::array<std::vector<EngineSystem*>, PHASE_COUNT> phaseSystems;
+    std::array<int32_t, PHASE_COUNT> awakeInPhase{}; // a phase where all sleep is not walked at all
     std::vector<std::unique_ptr<EngineSystem>> runScoped;
     bool walkingSystems = false;
     InputSimulator* simulator = nullptr;
@@ -165,6 +166,8 @@ constexpr size_t PhaseIndex(Phase phase)
 // One phase over the frame's systems, in frame order.
 template <Phase phase, class Call> void ForEachSystem(Runtime& r, Call call)
 {
+    if (r.awakeInPhase[PhaseIndex(phase)] == 0)
+        return;
     struct Walking
     {
         bool& flag;
@@ -174,6 +177,16 @@ template <Phase phase, class Call> void ForEachSystem(Runtime& r, Call call)
     for (EngineSystem* system : r.phaseSystems[PhaseIndex(phase)])
         if (!system->Sleeping())
             call(*system);
+}
+
+void CountAwake(Runtime& r)
+{
+    for (size_t phase = 0; phase < PHASE_COUNT; ++phase)
+    {
+        r.awakeInPhase[phase] = 0;
+        for (const EngineSystem* system : r.phaseSystems[phase])
+            r.awakeInPhase[phase] += !system->Sleeping();
+    }
 }
 
 void RebuildFrameOrder(Runtime& r)
@@ -189,6 +202,7 @@ void RebuildFrameOrder(Runtime& r)
                 if (member.phases & (1u << phase))
                     r.phaseSystems[phase].push_back(member.system.get());
         }
+    CountAwake(r);
 }
 
 void CreateFrameSystems(Runtime& r)
@@ -211,6 +225,7 @@ void DropSystems(Runtime& r)
     r.frameSystems.clear();
     for (auto& list : r.phaseSystems)
         list.clear();
+    r.awakeInPhase = {};
     r.engineSystems = {};
     for (size_t slot = FRAME_SLOTS; slot-- > 0;)
         while (!r.slots[slot].empty())
@@ -613,6 +628,21 @@ void Application::Internal_Unregister(Behaviour& behaviour)
     if (it != r.live.end())
         *it = nullptr;
     ++r.holes;
+}
+
+// Rare (a system wakes once a run), so the counts are simply made again.
+void Application::Internal_SystemSleepChanged()
+{
+    if (s_runtime)
+        CountAwake(*s_runtime);
+}
+
+void EngineSystem::SetSleeping(bool sleeping)
+{
+    if (m_sleeping == sleeping)
+        return;
+    m_sleeping = sleeping;
+    Application::Internal_SystemSleepChanged();
 }
 
 void Application::Internal_QueueStart(Behaviour& behaviour)

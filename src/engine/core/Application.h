@@ -29,7 +29,7 @@ public:
     bool Sleeping() const { return m_sleeping; }
 
 protected:
-    void SetSleeping(bool sleeping) { m_sleeping = sleeping; }
+    void SetSleeping(bool sleeping);
 
 private:
     bool m_sleeping = false;
@@ -117,6 +117,7 @@ public:
     static void Internal_Register(Behaviour& behaviour);
     static void Internal_Unregister(Behaviour& behaviour);
     static void Internal_QueueStart(Behaviour& behaviour);
+    static void Internal_SystemSleepChanged();
 
 private:
     static const std::vector<EngineSystem*>& FrameSystems();
