@@ -75,7 +75,7 @@ void Bootstrap::StartUp()
     auto services = std::make_unique<Services>();
     m_services = services.get();
     // Start-up runs while a scene loads, outside the frame loop's walk over its systems.
-    Engine::Application::AddSystem(std::move(services));
+    Engine::Application::AddSystem(Engine::SystemSlot::RUN_SCOPE, std::move(services));
 
     CoreStep();
 

@@ -40,7 +40,7 @@ Umbrella& Umbrella::ForInitialise()
     // Only the initialise operations store anything, and they run during start-up, outside the frame
     // loop's walk over its systems, so adding the scope here never disturbs that walk.
     if (!s_runScoped && Engine::Application::IsInitialised())
-        Engine::Application::AddSystem(std::make_unique<UmbrellaRunScope>());
+        Engine::Application::AddSystem(Engine::SystemSlot::RUN_SCOPE, std::make_unique<UmbrellaRunScope>());
     return Instance();
 }
 

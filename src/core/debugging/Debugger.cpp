@@ -228,7 +228,7 @@ void Debugger::Init(std::span<const std::string_view> gameSystems)
     if (!s.runScoped && Engine::Application::IsInitialised())
     {
         // Init runs during start-up, outside the frame loop's walk over its systems.
-        Engine::Application::AddSystem(std::make_unique<DebuggerRunScope>());
+        Engine::Application::AddSystem(Engine::SystemSlot::RUN_SCOPE, std::make_unique<DebuggerRunScope>());
         s.runScoped = true;
     }
 

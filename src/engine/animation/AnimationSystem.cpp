@@ -8,15 +8,12 @@
 #include "engine/time/Time.h"
 
 #include <exception>
-#include <memory>
 #include <string>
 
 namespace Engine
 {
 namespace
 {
-AnimationSystem* s_instance = nullptr;
-
 // One member's step; an exception (from an event handler) is logged and the pass goes on.
 template <class T, class F> void Guarded(T& member, F&& step)
 {
@@ -66,7 +63,7 @@ template <class T> void AnimationSystem::Roster<T>::Compact()
 
 AnimationSystem::AnimationSystem()
 {
-    s_instance = this;
+    SetSleeping(true);
 }
 
 AnimationSystem::~AnimationSystem()
@@ -81,15 +78,13 @@ AnimationSystem::~AnimationSystem()
     for (VideoPlayer* p : m_players.members)
         if (p)
             p->m_systemSlot = -1;
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 AnimationSystem& AnimationSystem::Get()
 {
-    if (!s_instance)
-        Application::AddSystem(std::make_unique<AnimationSystem>());
-    return *s_instance;
+    AnimationSystem& system = Application::SystemOf<AnimationSystem>();
+    system.SetSleeping(false);
+    return system;
 }
 
 void AnimationSystem::Animate(float deltaTime)

@@ -11,14 +11,16 @@ class Timeline;
 class VideoPlayer;
 
 // The animation phase of the frame loop: advances every enabled animator, timeline and video player
-// with the frame's time. Joins the loop when the first of them is enabled.
+// with the frame's time.
 class AnimationSystem final : public EngineSystem
 {
 public:
+    static constexpr SystemSlot SLOT = SystemSlot::ANIMATION;
+
     AnimationSystem();
     ~AnimationSystem() override;
 
-    // The running application's system, added to it on first use.
+    // The running application's system (made at start-up); InvalidOperationError when none runs.
     static AnimationSystem& Get();
 
     void Animate(float deltaTime) override;

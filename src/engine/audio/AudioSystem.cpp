@@ -15,7 +15,6 @@ namespace Engine::Audio
 {
 namespace
 {
-AudioSystem* s_current = nullptr;
 uint64_t s_generations = 0;
 
 AudioSystem::DeviceFactory& Factory()
@@ -37,15 +36,15 @@ std::unique_ptr<AudioDevice> DefaultDevice()
 
 AudioSystem& AudioSystem::Get()
 {
-    if (!s_current)
-        // Adds itself to the frame loop; the loop owns it and drops it at shutdown.
-        Application::AddSystem(std::make_unique<AudioSystem>());
-    return *s_current;
+    AudioSystem& system = Application::SystemOf<AudioSystem>();
+    system.StartDevice();
+    return system;
 }
 
 AudioSystem* AudioSystem::Current()
 {
-    return s_current;
+    AudioSystem* system = Application::FindSystemOf<AudioSystem>();
+    return system && system->m_device ? system : nullptr;
 }
 
 void AudioSystem::SetDeviceFactory(DeviceFactory factory)
@@ -55,26 +54,31 @@ void AudioSystem::SetDeviceFactory(DeviceFactory factory)
 
 AudioSystem::AudioSystem() : m_generation(++s_generations)
 {
-    m_device = Factory() ? Factory()() : DefaultDevice();
-    if (!m_device)
-        m_device = std::make_unique<NullAudioDevice>();
+    SetSleeping(true);
+}
+
+void AudioSystem::StartDevice()
+{
+    if (m_device)
+        return;
+    SetSleeping(false);
+    std::unique_ptr<AudioDevice> device = Factory() ? Factory()() : DefaultDevice();
+    m_device = device ? std::move(device) : std::make_unique<NullAudioDevice>();
     m_mixer = std::make_unique<VoiceMixer>(m_device->SampleRate());
     m_freeSources.reserve(MAX_SOURCES);
     for (int32_t i = MAX_SOURCES - 1; i >= 0; --i)
         m_freeSources.push_back(i);
     for (int32_t i = MAX_GROUPS - 1; i >= 0; --i)
         m_freeGroups.push_back(i);
-    s_current = this;
     m_device->Start(*m_mixer);
 }
 
 AudioSystem::~AudioSystem()
 {
-    m_device->Stop();
+    if (m_device)
+        m_device->Stop();
     for (AudioMixer* mixer : m_mixers)
         mixer->Internal_Detach();
-    if (s_current == this)
-        s_current = nullptr;
 }
 
 NullAudioDevice* AudioSystem::NullDevice() const
@@ -186,6 +190,8 @@ void AudioSystem::CollectRetired()
 
 void AudioSystem::EndOfFrame()
 {
+    if (!m_device)
+        return;
     const float delta = Time::UnscaledDeltaTime();
     for (AudioMixer* mixer : m_mixers)
         mixer->Internal_Advance(delta);

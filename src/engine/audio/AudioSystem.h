@@ -26,21 +26,24 @@ struct SourceStatus;
 // a full queue spills into a list that is sent at the next chance), advances snapshot transitions and
 // frees clip data only once the audio thread has let go of it.
 //
-// Made on first use (the first source, clip or mixer), so runs that never touch sound pay nothing.
-// The device is the null device on the null platform and the SDL device elsewhere, unless a factory
-// was set.
+// The application makes it at start-up; its device and voice mixer start on first use (the first
+// source, clip or mixer), so runs that never touch sound pay nothing. The device is the null device on
+// the null platform and the SDL device elsewhere, unless a factory was set.
 class AudioSystem final : public EngineSystem
 {
 public:
-    // The running system, made and added to the frame loop on the first call.
+    static constexpr SystemSlot SLOT = SystemSlot::AUDIO;
+
+    // The running application's system, its device started on the first call; InvalidOperationError
+    // when no application runs.
     static AudioSystem& Get();
-    // The running system; none before the first Get of this app run.
+    // The running system once its device has started; none before the first Get of this app run.
     static AudioSystem* Current();
     // Changes with every system made, so holders of slots can tell this run's system from an earlier.
     uint64_t Generation() const { return m_generation; }
 
     using DeviceFactory = std::function<std::unique_ptr<AudioDevice>()>;
-    // The device for systems made from now on; an empty factory restores the default choice.
+    // The device for systems started from now on; an empty factory restores the default choice.
     static void SetDeviceFactory(DeviceFactory factory);
 
     AudioSystem();
@@ -71,6 +74,7 @@ public:
     void EndOfFrame() override;
 
 private:
+    void StartDevice();
     void Flush();
     void CollectRetired();
 

@@ -1,8 +1,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/DestroyQueue.h"
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,17 +13,23 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/math/Random.h"
+#include "engine/paths/SplineSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/NullPlatform.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <typeinfo>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace Engine
 {
@@ -37,6 +46,71 @@ namespace
 {
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 
+// The phases of Step that systems work in, as the frame table names them.
+enum Phase : uint32_t
+{
+    FIXED_STEP = 1u << 0,   // 2: in each fixed step, after FixedUpdate
+    ANIMATE = 1u << 1,      // 6: after the routines that waited a frame, before LateUpdate
+    LAYOUT = 1u << 2,       // 8: after LateUpdate
+    RENDER = 1u << 3,       // 8: after layout
+    END_OF_FRAME = 1u << 4, // 10: after scene loads, before the input flags clear
+    EVERY_PHASE = (1u << 5) - 1,
+};
+constexpr size_t PHASE_COUNT = 5;
+
+// The frame's systems. Initialise creates one of each, in this order, and every phase of Step runs them
+// in this order, each slot's engine system before the systems added to its slot. An engine system is
+// called only in the phases its entry names; a system added to a slot is called in every phase. Input
+// is not among them: Step reads the platform's events first, so every system and behaviour sees this
+// frame's input.
+//   Physics first: it works in the fixed steps, before Start and Update, which then see this step's
+//     poses and trigger reports.
+//   Animation, then paths: an animator may move a path or the object on it; the path controllers
+//     sample the path after that, so what they place agrees with this frame's animated poses.
+//   UI after both: its fades and layout see the colours and rectangles animation wrote this frame.
+//   Render after UI: it draws the meshes the layout just rebuilt.
+//   Audio last: its end of frame sends every sound the frame started, together.
+// Creating them is cheap, and each sleeps until its first use (its accessor, or the first body that joins
+// the physics world): devices and worlds (GL, the audio device, Bullet's world) start only when needed.
+struct FrameTableEntry
+{
+    SystemSlot slot;
+    const char* name; // for errors
+    uint32_t phases;
+    std::unique_ptr<EngineSystem> (*create)();
+};
+
+template <class T> constexpr FrameTableEntry Entry(const char* name, uint32_t phases)
+{
+    return {T::SLOT, name, phases, []() -> std::unique_ptr<EngineSystem> { return std::make_unique<T>(); }};
+}
+
+constexpr std::array FRAME_TABLE = {
+    // The world steps, then the trigger enter/exit reports.
+    Entry<Physics>("Physics", FIXED_STEP),
+    // Timelines, animators, video players.
+    Entry<AnimationSystem>("AnimationSystem", ANIMATE),
+    // Path controllers.
+    Entry<SplineSystem>("SplineSystem", ANIMATE),
+    // Graphic fades; then canvases fitted, layouts run and meshes rebuilt.
+    Entry<UISystem>("UISystem", ANIMATE | LAYOUT),
+    // Cameras, then canvases.
+    Entry<RenderSystem>("RenderSystem", RENDER),
+    // Snapshot transitions, queued commands, null-device mixing.
+    Entry<Audio::AudioSystem>("AudioSystem", END_OF_FRAME),
+};
+constexpr size_t FRAME_SLOTS = static_cast<size_t>(SystemSlot::RUN_SCOPE);
+
+// Each slot's system sits at its slot's index, so SystemOf<T> may cast what it finds at T::SLOT.
+constexpr bool TableFollowsSlots()
+{
+    for (size_t i = 0; i < FRAME_TABLE.size(); ++i)
+        if (static_cast<size_t>(FRAME_TABLE[i].slot) != i)
+            return false;
+    return FRAME_TABLE.size() == FRAME_SLOTS;
+}
+static_assert(TableFollowsSlots(), "FRAME_TABLE lists one system per SystemSlot, in slot order");
+
 struct Runtime
 {
     std::unique_ptr<Platform> platform;
@@ -50,7 +124,20 @@ struct Runtime
     std::vector<Behaviour*> live; // every live behaviour, for the pause and quit notices
     std::vector<Ref<Behaviour>> pendingStart;
     std::vector<Ref<Behaviour>> startScratch;
-    std::vector<std::unique_ptr<EngineSystem>> systems;
+    struct SlotMember
+    {
+        std::unique_ptr<EngineSystem> system;
+        uint32_t phases;
+    };
+    // Each frame slot's systems, its engine system first; `frameSystems` holds them all in frame order,
+    // `phaseSystems` those that work in each phase.
+    std::array<std::vector<SlotMember>, FRAME_SLOTS> slots;
+    std::array<EngineSystem*, FRAME_SLOTS> engineSystems{};
+    std::vector<EngineSystem*> frameSystems;
+    std::array<std::vector<EngineSystem*>, PHASE_COUNT> phaseSystems;
+    std::array<int32_t, PHASE_COUNT> awakeInPhase{}; // a phase where all sleep is not walked at all
+    std::vector<std::unique_ptr<EngineSystem>> runScoped;
+    bool walkingSystems = false;
     InputSimulator* simulator = nullptr;
     double fixedAccumulator = 0.0;
     bool running = true;
@@ -70,13 +157,81 @@ Runtime& R()
     return *s_runtime;
 }
 
-// Calls a hook on every behaviour of the list (live and started); a hook that throws is logged and
-// the loop goes on with the next behaviour.
-// By index, so a system added during the walk (a module started from a hook) is safe and joins in.
-template <class Call> void ForEachSystem(Runtime& r, Call call)
+constexpr size_t PhaseIndex(Phase phase)
 {
-    for (size_t i = 0; i < r.systems.size(); ++i)
-        call(*r.systems[i]);
+    size_t index = 0;
+    while ((1u << index) != phase)
+        ++index;
+    return index;
+}
+
+// One phase over the frame's systems, in frame order.
+template <Phase phase, class Call> void ForEachSystem(Runtime& r, Call call)
+{
+    if (r.awakeInPhase[PhaseIndex(phase)] == 0)
+        return;
+    struct Walking
+    {
+        bool& flag;
+        explicit Walking(bool& f) : flag(f) { flag = true; }
+        ~Walking() { flag = false; }
+    } walking(r.walkingSystems);
+    for (EngineSystem* system : r.phaseSystems[PhaseIndex(phase)])
+        if (!system->Sleeping())
+            call(*system);
+}
+
+void CountAwake(Runtime& r)
+{
+    for (size_t phase = 0; phase < PHASE_COUNT; ++phase)
+    {
+        r.awakeInPhase[phase] = 0;
+        for (const EngineSystem* system : r.phaseSystems[phase])
+            r.awakeInPhase[phase] += !system->Sleeping();
+    }
+}
+
+void RebuildFrameOrder(Runtime& r)
+{
+    r.frameSystems.clear();
+    for (auto& list : r.phaseSystems)
+        list.clear();
+    for (auto& slot : r.slots)
+        for (auto& member : slot)
+        {
+            r.frameSystems.push_back(member.system.get());
+            for (size_t phase = 0; phase < PHASE_COUNT; ++phase)
+                if (member.phases & (1u << phase))
+                    r.phaseSystems[phase].push_back(member.system.get());
+        }
+    CountAwake(r);
+}
+
+void CreateFrameSystems(Runtime& r)
+{
+    for (const FrameTableEntry& entry : FRAME_TABLE)
+    {
+        const size_t slot = static_cast<size_t>(entry.slot);
+        r.slots[slot].push_back({entry.create(), entry.phases});
+        r.engineSystems[slot] = r.slots[slot].back().system.get();
+    }
+    RebuildFrameOrder(r);
+}
+
+// Run-scoped owners first, the last added first: what they own may still use the engine's systems.
+// Then the frame's systems, the last slot first.
+void DropSystems(Runtime& r)
+{
+    while (!r.runScoped.empty())
+        r.runScoped.pop_back();
+    r.frameSystems.clear();
+    for (auto& list : r.phaseSystems)
+        list.clear();
+    r.awakeInPhase = {};
+    r.engineSystems = {};
+    for (size_t slot = FRAME_SLOTS; slot-- > 0;)
+        while (!r.slots[slot].empty())
+            r.slots[slot].pop_back();
 }
 
 enum Loop
@@ -159,7 +314,8 @@ void RunStarts(Runtime& r)
             }
             catch (const std::exception& e)
             {
-                Log::Error(b->GetType().Name() + ".Start on \"" + b->GameObject().Name() + "\" failed: " + e.what());
+                Log::Error(b->GetType().Name() + ".Start on \"" + b->GameObject().Name() +
+                           "\" failed: " + e.what());
             }
             if (b->IsActiveAndEnabled())
                 JoinLoops(r, *b);
@@ -180,7 +336,7 @@ void RunFixedSteps(Runtime& r)
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         ForEachStarted(r.loops[FIXED_LOOP], [](Behaviour& b) { b.Internal_FixedUpdate(); });
-        ForEachSystem(r, [&](EngineSystem& system) { system.FixedStep(t.fixedDeltaTime); });
+        ForEachSystem<FIXED_STEP>(r, [&](EngineSystem& system) { system.FixedStep(t.fixedDeltaTime); });
         Detail::RoutineScheduler::ResumeFixedUpdate();
         t.fixedTime += t.fixedDeltaTime;
         r.fixedAccumulator -= t.fixedDeltaTime;
@@ -243,7 +399,8 @@ void Application::Initialise(ApplicationConfig config)
     Runtime& r = *s_runtime;
     r.platform = config.platform ? std::move(config.platform) : std::make_unique<NullPlatform>();
     r.clock = config.clock ? std::move(config.clock) : std::make_unique<SystemClock>();
-    r.assetFolder = config.assetFolder.empty() ? std::filesystem::path(STUMPCUT_ASSET_DIR) : config.assetFolder;
+    r.assetFolder =
+        config.assetFolder.empty() ? std::filesystem::path(STUMPCUT_ASSET_DIR) : config.assetFolder;
     r.dataFolder = config.dataFolder;
     for (auto& list : r.loops)
         list.reserve(1024);
@@ -255,6 +412,7 @@ void Application::Initialise(ApplicationConfig config)
         throw std::invalid_argument("Application: no data folder given");
     DataFolder::Set(r.dataFolder);
     Prefs::Load();
+    CreateFrameSystems(r);
 }
 
 void Application::Shutdown()
@@ -270,8 +428,7 @@ void Application::Shutdown()
     Resources::UnloadAll();
     Detail::DestroyQueue().clear();
     Detail::RoutineScheduler::Reset();
-    while (!r.systems.empty())
-        r.systems.pop_back();
+    DropSystems(r);
     Prefs::Reset();
     Input::State().Reset();
     Detail::Times() = {};
@@ -279,7 +436,10 @@ void Application::Shutdown()
     s_runtime = nullptr;
 }
 
-bool Application::IsInitialised() { return s_runtime != nullptr; }
+bool Application::IsInitialised()
+{
+    return s_runtime != nullptr;
+}
 
 void Application::Step()
 {
@@ -315,27 +475,59 @@ void Application::Step()
         return;
     }
 
-    RunFixedSteps(r);                                                   // 2
-    RunStarts(r);                                                       // 3
-    ForEachStarted(r.loops[UPDATE_LOOP], [](Behaviour& b) { b.Internal_Update(); }); // 4
-    Detail::RoutineScheduler::ResumeFrameWaiters();                     // 5
-    ForEachSystem(r, [&](EngineSystem& system) { system.Animate(t.deltaTime); }); // 6
-    ForEachStarted(r.loops[LATE_LOOP], [](Behaviour& b) { b.Internal_LateUpdate(); }); // 7
-    ForEachSystem(r, [&](EngineSystem& system) { system.Layout(); }); // 8
-    ForEachSystem(r, [&](EngineSystem& system) { system.Render(); });
+    RunFixedSteps(r);                                                                      // 2
+    RunStarts(r);                                                                          // 3
+    ForEachStarted(r.loops[UPDATE_LOOP], [](Behaviour& b) { b.Internal_Update(); });       // 4
+    Detail::RoutineScheduler::ResumeFrameWaiters();                                        // 5
+    ForEachSystem<ANIMATE>(r, [&](EngineSystem& system) { system.Animate(t.deltaTime); }); // 6
+    ForEachStarted(r.loops[LATE_LOOP], [](Behaviour& b) { b.Internal_LateUpdate(); });     // 7
+    ForEachSystem<LAYOUT>(r, [&](EngineSystem& system) { system.Layout(); });              // 8
+    ForEachSystem<RENDER>(r, [&](EngineSystem& system) { system.Render(); });
     r.platform->Present();
-    Detail::RoutineScheduler::ResumeEndOfFrame();                       // 9
-    ProcessDestroyQueue();                                              // 10
+    Detail::RoutineScheduler::ResumeEndOfFrame(); // 9
+    ProcessDestroyQueue();                        // 10
     SceneManager::Internal_ProcessPending();
-    ForEachSystem(r, [&](EngineSystem& system) { system.EndOfFrame(); });
+    ForEachSystem<END_OF_FRAME>(r, [&](EngineSystem& system) { system.EndOfFrame(); });
     input.EndFrame();
     CompactBehaviours(r);
 }
 
-void Application::Quit() { R().quitRequested = true; }
-bool Application::IsRunning() { return s_runtime && s_runtime->running; }
-bool Application::IsQuitting() { return s_runtime && s_runtime->quitting; }
-bool Application::IsPaused() { return s_runtime && s_runtime->paused; }
+void Application::Quit()
+{
+    R().quitRequested = true;
+}
+bool Application::IsRunning()
+{
+    return s_runtime && s_runtime->running;
+}
+bool Application::IsQuitting()
+{
+    return s_runtime && s_runtime->quitting;
+}
+bool Application::IsPaused()
+{
+    return s_runtime && s_runtime->paused;
+}
+Platform& Application::GetPlatform()
+{
+    return *R().platform;
+}
+Clock& Application::GetClock()
+{
+    return *R().clock;
+}
+const std::filesystem::path& Application::AssetFolder()
+{
+    return R().assetFolder;
+}
+const std::filesystem::path& Application::DataFolder()
+{
+    return R().dataFolder;
+}
+void Application::SetInputSimulator(InputSimulator* simulator)
+{
+    R().simulator = simulator;
+}
 
 void Application::Fail(const std::string& reason)
 {
@@ -345,20 +537,50 @@ void Application::Fail(const std::string& reason)
     r.running = false;
 }
 
-std::optional<std::string> Application::Failure() { return s_runtime ? s_runtime->failure : std::nullopt; }
-Platform& Application::GetPlatform() { return *R().platform; }
-Clock& Application::GetClock() { return *R().clock; }
-const std::filesystem::path& Application::AssetFolder() { return R().assetFolder; }
-const std::filesystem::path& Application::DataFolder() { return R().dataFolder; }
-void Application::SetInputSimulator(InputSimulator* simulator) { R().simulator = simulator; }
-void Application::AddSystem(std::unique_ptr<EngineSystem> system) { R().systems.push_back(std::move(system)); }
-
-std::vector<EngineSystem*> Application::Systems()
+std::optional<std::string> Application::Failure()
 {
-    std::vector<EngineSystem*> out;
-    for (auto& s : R().systems)
-        out.push_back(s.get());
-    return out;
+    return s_runtime ? s_runtime->failure : std::nullopt;
+}
+
+void Application::AddSystem(SystemSlot slot, std::unique_ptr<EngineSystem> system)
+{
+    Runtime& r = R();
+    if (!system)
+        throw NullReferenceError("Application::AddSystem: no system given");
+    if (slot == SystemSlot::RUN_SCOPE)
+    {
+        r.runScoped.push_back(std::move(system));
+        return;
+    }
+    const size_t index = static_cast<size_t>(slot);
+    if (index >= FRAME_SLOTS)
+        throw std::out_of_range("Application::AddSystem: no system slot " + std::to_string(index));
+    if (r.walkingSystems)
+        throw InvalidOperationError(std::string("Application::AddSystem: a system cannot join slot ") +
+                                    FRAME_TABLE[index].name + " while the frame runs its systems");
+    r.slots[index].push_back({std::move(system), EVERY_PHASE});
+    RebuildFrameOrder(r);
+}
+
+const std::vector<EngineSystem*>& Application::FrameSystems()
+{
+    return R().frameSystems;
+}
+
+EngineSystem* Application::FindEngineSystem(SystemSlot slot)
+{
+    const size_t index = static_cast<size_t>(slot);
+    return s_runtime && index < FRAME_SLOTS ? s_runtime->engineSystems[index] : nullptr;
+}
+
+EngineSystem& Application::RequireEngineSystem(SystemSlot slot)
+{
+    if (EngineSystem* system = FindEngineSystem(slot))
+        return *system;
+    const size_t index = static_cast<size_t>(slot);
+    const std::string name = index < FRAME_SLOTS ? FRAME_TABLE[index].name : "slot " + std::to_string(index);
+    throw InvalidOperationError(name + ": no application runs (Application::Initialise); the engine's "
+                                       "systems exist only while it does");
 }
 
 void Application::NotifyPause(bool paused)
@@ -433,6 +655,21 @@ void Application::Internal_Unregister(Behaviour& behaviour)
     ++r.holes;
 }
 
+// Rare (a system wakes once a run), so the counts are simply made again.
+void Application::Internal_SystemSleepChanged()
+{
+    if (s_runtime)
+        CountAwake(*s_runtime);
+}
+
+void EngineSystem::SetSleeping(bool sleeping)
+{
+    if (m_sleeping == sleeping)
+        return;
+    m_sleeping = sleeping;
+    Application::Internal_SystemSleepChanged();
+}
+
 void Application::Internal_QueueStart(Behaviour& behaviour)
 {
     if (s_runtime)
@@ -442,27 +679,60 @@ void Application::Internal_QueueStart(Behaviour& behaviour)
 
 namespace Engine::Time
 {
-float DeltaTime() { return Detail::Times().deltaTime; }
-float UnscaledDeltaTime() { return Detail::Times().unscaledDeltaTime; }
-float TimeScale() { return Detail::Times().timeScale; }
+float DeltaTime()
+{
+    return Detail::Times().deltaTime;
+}
+float UnscaledDeltaTime()
+{
+    return Detail::Times().unscaledDeltaTime;
+}
+float TimeScale()
+{
+    return Detail::Times().timeScale;
+}
 void SetTimeScale(float scale)
 {
     if (!(scale >= 0.0f))
         throw std::invalid_argument("Time scale must be zero or positive");
     Detail::Times().timeScale = scale;
 }
-double Time() { return Detail::Times().time; }
-double UnscaledTime() { return Detail::Times().unscaledTime; }
-double RealtimeSinceStartup() { return Application::IsInitialised() ? Application::GetClock().RealtimeSeconds() : 0.0; }
-double TimeSinceLevelLoad() { return Detail::Times().time - Detail::Times().levelLoadTime; }
-float FixedDeltaTime() { return Detail::Times().fixedDeltaTime; }
+double Time()
+{
+    return Detail::Times().time;
+}
+double UnscaledTime()
+{
+    return Detail::Times().unscaledTime;
+}
+double RealtimeSinceStartup()
+{
+    return Application::IsInitialised() ? Application::GetClock().RealtimeSeconds() : 0.0;
+}
+double TimeSinceLevelLoad()
+{
+    return Detail::Times().time - Detail::Times().levelLoadTime;
+}
+float FixedDeltaTime()
+{
+    return Detail::Times().fixedDeltaTime;
+}
 void SetFixedDeltaTime(float seconds)
 {
     if (!(seconds > 0.0f))
         throw std::invalid_argument("The fixed step must be positive");
     Detail::Times().fixedDeltaTime = seconds;
 }
-double FixedTime() { return Detail::Times().fixedTime; }
-bool InFixedTimeStep() { return Detail::Times().inFixedStep; }
-int32_t FrameCount() { return Detail::Times().frameCount; }
+double FixedTime()
+{
+    return Detail::Times().fixedTime;
+}
+bool InFixedTimeStep()
+{
+    return Detail::Times().inFixedStep;
+}
+int32_t FrameCount()
+{
+    return Detail::Times().frameCount;
+}
 } // namespace Engine::Time

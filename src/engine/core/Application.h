@@ -15,7 +15,7 @@ class InputSimulator;
 template <typename... Args> class Event;
 
 // An engine service that takes part in the frame loop (physics, animation, UI layout, rendering).
-// Systems run in the order they were added.
+// Systems run in the order of their slots (SystemSlot).
 class EngineSystem
 {
 public:
@@ -25,6 +25,32 @@ public:
     virtual void Layout() {}
     virtual void Render() {}
     virtual void EndOfFrame() {}
+
+    // The frame passes over a sleeping system without calling it. The engine's systems sleep until
+    // their first use and then stay awake, so a run that never touches one pays one check a phase.
+    bool Sleeping() const { return m_sleeping; }
+
+protected:
+    void SetSleeping(bool sleeping);
+
+private:
+    bool m_sleeping = false;
+};
+
+// Where a system sits in the frame. Every phase of Step walks the slots in this order; the frame table
+// in Application.cpp creates each slot's engine system at start-up and gives the reasons for the order.
+// A system added to a slot runs right after the slot's engine system and the systems added before it.
+enum class SystemSlot : uint8_t
+{
+    PHYSICS,
+    ANIMATION,
+    SPLINES,
+    UI,
+    RENDER,
+    AUDIO,
+    // No part in the frame: owners of services that live for the app run. Shutdown drops them after
+    // every scene object, the last added first, while the engine's own systems are still there.
+    RUN_SCOPE,
 };
 
 struct ApplicationConfig
@@ -50,7 +76,7 @@ public:
     static bool IsInitialised();
 
     static void Step();
-    static void Quit();  // quit notices at the next frame start, then IsRunning() turns false
+    static void Quit(); // quit notices at the next frame start, then IsRunning() turns false
     static bool IsRunning();
     static bool IsQuitting();
     static bool IsPaused();
@@ -67,14 +93,22 @@ public:
     // A scripted finger applied at the start of every frame (tests, autoplay); none to stop.
     static void SetInputSimulator(InputSimulator* simulator);
 
-    static void AddSystem(std::unique_ptr<EngineSystem> system);
+    // Framework and game systems join at start-up, outside the frame's walks over its systems (a
+    // frame slot refuses a system then with InvalidOperationError; RUN_SCOPE takes one at any time).
+    static void AddSystem(SystemSlot slot, std::unique_ptr<EngineSystem> system);
+    // The first frame system of type T, by a search; the engine's own systems have SystemOf.
     template <class T> static T* GetSystem()
     {
-        for (EngineSystem* s : Systems())
+        for (EngineSystem* s : FrameSystems())
             if (T* t = dynamic_cast<T*>(s))
                 return t;
         return nullptr;
     }
+    // The engine's own system of T's slot (T::SLOT), made at start-up. Throws InvalidOperationError
+    // naming the system when no application runs.
+    template <class T> static T& SystemOf() { return static_cast<T&>(RequireEngineSystem(T::SLOT)); }
+    // The same, or none while no application runs.
+    template <class T> static T* FindSystemOf() { return static_cast<T*>(FindEngineSystem(T::SLOT)); }
 
     // The pause and quit notices, as a platform delivers them. The app comes to the front once the
     // first scene has started up: the first frame sends the resume notice before anything else. A
@@ -92,8 +126,11 @@ public:
     static void Internal_Register(Behaviour& behaviour);
     static void Internal_Unregister(Behaviour& behaviour);
     static void Internal_QueueStart(Behaviour& behaviour);
+    static void Internal_SystemSleepChanged();
 
 private:
-    static std::vector<EngineSystem*> Systems();
+    static const std::vector<EngineSystem*>& FrameSystems();
+    static EngineSystem* FindEngineSystem(SystemSlot slot);
+    static EngineSystem& RequireEngineSystem(SystemSlot slot);
 };
 } // namespace Engine

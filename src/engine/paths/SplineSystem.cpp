@@ -5,18 +5,12 @@
 #include "engine/paths/SplineController.h"
 
 #include <exception>
-#include <memory>
 
 namespace Engine
 {
-namespace
-{
-SplineSystem* s_instance = nullptr;
-}
-
 SplineSystem::SplineSystem()
 {
-    s_instance = this;
+    SetSleeping(true);
 }
 
 SplineSystem::~SplineSystem()
@@ -24,15 +18,13 @@ SplineSystem::~SplineSystem()
     for (SplineController* c : m_controllers)
         if (c)
             c->m_systemSlot = -1;
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 SplineSystem& SplineSystem::Get()
 {
-    if (!s_instance)
-        Application::AddSystem(std::make_unique<SplineSystem>());
-    return *s_instance;
+    SplineSystem& system = Application::SystemOf<SplineSystem>();
+    system.SetSleeping(false);
+    return system;
 }
 
 void SplineSystem::Animate(float deltaTime)

@@ -8,14 +8,16 @@ namespace Engine
 {
 class SplineController;
 
-// Steps every enabled SplineController in the animation phase of the frame loop. Joins the loop when
-// the first controller is enabled.
+// Steps every enabled SplineController in the animation phase of the frame loop.
 class SplineSystem final : public EngineSystem
 {
 public:
+    static constexpr SystemSlot SLOT = SystemSlot::SPLINES;
+
     SplineSystem();
     ~SplineSystem() override;
 
+    // The running application's system (made at start-up); InvalidOperationError when none runs.
     static SplineSystem& Get();
 
     void Animate(float deltaTime) override;

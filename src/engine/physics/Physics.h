@@ -11,21 +11,24 @@ class Collider;
 class Collider2D;
 class Rigidbody;
 
-// The running application's dynamics world (Bullet underneath) and its 2D trigger tests. It is created
-// the first time a collider or body is enabled, so a run that never uses physics pays nothing, and then
-// steps in every fixed step of the frame loop. Colliders and bodies register themselves; changes to
-// them (enabling, sizes, the kinematic flag) are applied in one pass before the next step.
+// The running application's dynamics world (Bullet underneath) and its 2D trigger tests, stepped in
+// every fixed step of the frame loop. The application makes it at start-up; Bullet's world inside it
+// is built when the first collider or body is enabled, so a run that never uses physics pays nothing.
+// Colliders and bodies register themselves; changes to them (enabling, sizes, the kinematic flag) are
+// applied in one pass before the next step.
 class Physics final : public EngineSystem
 {
 public:
+    static constexpr SystemSlot SLOT = SystemSlot::PHYSICS;
+
     Physics();
     ~Physics() override;
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
-    // The running application's world, created and added to the frame loop on first use.
+    // The running application's world; InvalidOperationError when no application runs.
     static Physics& Instance();
-    // The world, or none while nothing has needed one.
+    // The same, or none while no application runs.
     static Physics* Current();
 
     Vec3 Gravity() const;
@@ -57,6 +60,8 @@ public:
     struct Impl;
 
 private:
+    Impl& World(); // Bullet's world, built on first need
+
     std::unique_ptr<Impl> m_impl;
 };
 } // namespace Engine

@@ -29,17 +29,22 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start)
 }
 } // namespace
 
-RenderSystem::RenderSystem() : m_list(std::make_unique<DrawList>()) {}
+RenderSystem::RenderSystem() : m_list(std::make_unique<DrawList>())
+{
+    SetSleeping(true);
+}
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem& RenderSystem::Get()
 {
-    if (RenderSystem* existing = Application::GetSystem<RenderSystem>())
-        return *existing;
-    auto system = std::make_unique<RenderSystem>();
-    RenderSystem& out = *system;
-    Application::AddSystem(std::move(system));
-    return out;
+    RenderSystem& system = Application::SystemOf<RenderSystem>();
+    system.SetSleeping(false);
+    return system;
+}
+
+RenderSystem* RenderSystem::Current()
+{
+    return Application::FindSystemOf<RenderSystem>();
 }
 
 bool RenderSystem::StartDevice()

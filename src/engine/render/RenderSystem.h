@@ -20,11 +20,15 @@ struct UICanvasMesh;
 class RenderSystem : public EngineSystem
 {
 public:
+    static constexpr SystemSlot SLOT = SystemSlot::RENDER;
+
     RenderSystem();
     ~RenderSystem() override;
 
-    // The running application's render system, added to the frame loop on first use.
+    // The running application's render system (made at start-up); InvalidOperationError when none runs.
     static RenderSystem& Get();
+    // The same, or none while no application runs.
+    static RenderSystem* Current();
 
     void Render() override;
 

@@ -1,6 +1,5 @@
 #include "engine/render/Screenshot.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
@@ -14,9 +13,7 @@ namespace Engine
 {
 bool Screenshot::ReadFrame(Texture2D& out)
 {
-    if (!Application::IsInitialised())
-        return false;
-    RenderSystem* system = Application::GetSystem<RenderSystem>();
+    RenderSystem* system = RenderSystem::Current();
     return system && system->ReadFrame(out);
 }
 

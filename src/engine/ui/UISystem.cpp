@@ -21,8 +21,6 @@ namespace Engine
 {
 namespace
 {
-UISystem* s_current = nullptr;
-
 // What a subtree inherits while the canvas is walked: the canvas groups' alpha and touch blocking,
 // and the masks' clip rectangle.
 struct WalkState
@@ -282,30 +280,25 @@ Mat4 ParentWorld(const Canvas& canvas)
 
 UISystem::UISystem()
 {
-    s_current = this;
+    SetSleeping(true);
 }
 
 UISystem::~UISystem()
 {
-    if (s_current == this)
-        s_current = nullptr;
     LayoutRebuilder::Internal_Reset();
     Font::Internal_ForgetGpuCopies();
 }
 
 UISystem& UISystem::Instance()
 {
-    if (s_current)
-        return *s_current;
-    auto system = std::make_unique<UISystem>();
-    UISystem& ref = *system;
-    Application::AddSystem(std::move(system));
-    return ref;
+    UISystem& system = Application::SystemOf<UISystem>();
+    system.SetSleeping(false);
+    return system;
 }
 
 UISystem* UISystem::Current()
 {
-    return s_current;
+    return Application::FindSystemOf<UISystem>();
 }
 
 void UISystem::Internal_Register(Canvas& canvas)

@@ -26,17 +26,19 @@ struct RaycastResult
 // The UI's part of the frame loop. Once a frame (Layout phase, after LateUpdate) it fits the root
 // canvases to the screen, runs the layout of dirty rectangles and rebuilds the meshes of canvases
 // whose graphics, rectangles or order changed; a frame where nothing changed costs a few checks.
-// The renderer draws CanvasMeshes(). Created on first use (the first canvas that wakes), it also
-// gives the scene an EventSystem when none is there.
+// The renderer draws CanvasMeshes(). Once a canvas is enabled it also gives the scene an EventSystem
+// when none is there.
 class UISystem final : public EngineSystem
 {
 public:
+    static constexpr SystemSlot SLOT = SystemSlot::UI;
+
     UISystem();
     ~UISystem() override;
 
-    // The running application's UI system, added to it when missing.
+    // The running application's UI system (made at start-up); InvalidOperationError when none runs.
     static UISystem& Instance();
-    // None when no UI system runs.
+    // None when no application runs.
     static UISystem* Current();
 
     void Animate(float deltaTime) override;

@@ -40,16 +40,21 @@ protected:
 };
 } // namespace
 
-TEST_F(RigidbodyTest, TheWorldIsMadeByTheFirstColliderOrBody)
+TEST_F(RigidbodyTest, TheWorldIsTheApplicationsFromStartUpAndTheFirstColliderJoinsIt)
 {
+    Engine::Physics* atStart = Engine::Physics::Current();
+    ASSERT_NE(atStart, nullptr);
+    EXPECT_EQ(Engine::Application::GetSystem<Engine::Physics>(), atStart);
+    EXPECT_EQ(atStart->Gravity(), Vec3(0.0f, -G, 0.0f));
     Engine::GameObject& plain = Spawn("plain", Vec3{0.0f});
     world.Step(2);
-    EXPECT_EQ(Engine::Physics::Current(), nullptr); // a run without physics pays nothing
+    EXPECT_EQ(atStart->BodyCount(), 0);
 
     plain.AddComponent<Engine::SphereCollider>();
-    ASSERT_NE(Engine::Physics::Current(), nullptr);
-    EXPECT_EQ(Engine::Application::GetSystem<Engine::Physics>(), Engine::Physics::Current());
-    EXPECT_EQ(Engine::Physics::Current()->Gravity(), Vec3(0.0f, -G, 0.0f));
+    plain.AddComponent<Engine::Rigidbody>();
+    EXPECT_EQ(Engine::Physics::Current(), atStart);
+    EXPECT_EQ(atStart->BodyCount(), 1);
+    EXPECT_EQ(atStart->Gravity(), Vec3(0.0f, -G, 0.0f));
 }
 
 TEST_F(RigidbodyTest, FallsByExactlyOneFixedStepPerStepAndWritesItsPoseBack)
