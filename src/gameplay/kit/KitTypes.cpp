@@ -1,10 +1,20 @@
 #include "gameplay/kit/KitTypes.h"
 
+#include "engine/core/GameObject.h" // complete field types for the registration
 #include "engine/core/TypeRegistration.h"
-#include "engine/ui/Canvas.h" // complete field types for the registration
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/kit/InfinityControls.h"
 #include "gameplay/kit/OffsetControl.h"
+#include "gameplay/kit/Pattern.h"
+#include "gameplay/kit/PatternDrawer.h"
+#include "gameplay/kit/PatternMovement.h"
+#include "gameplay/kit/Spline.h"
+#include "gameplay/kit/SplineDrawer.h"
+#include "gameplay/kit/SplinePlacer.h"
 #include "gameplay/kit/SwipeDetector.h"
 #include "gameplay/kit/TouchArea.h"
 #include "gameplay/kit/VirtualJoystick.h"
@@ -18,5 +28,11 @@ void RegisterKitTypes()
     Engine::RegisterType<OffsetControl>();
     Engine::RegisterType<::InfinityControls>();
     Engine::RegisterType<::SwipeDetector>();
+    Engine::RegisterType<Spline>();
+    Engine::RegisterType<SplineDrawer>();
+    Engine::RegisterType<SplinePlacer>();
+    Engine::RegisterType<PatternMovement>();
+    Engine::RegisterType<Pattern>();
+    Engine::RegisterType<PatternDrawer>();
 }
 } // namespace PXGameplay
