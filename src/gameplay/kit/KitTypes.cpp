@@ -7,6 +7,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/kit/GhostManager.h"
+#include "gameplay/kit/GhostPlayer.h"
 #include "gameplay/kit/InfinityControls.h"
 #include "gameplay/kit/OffsetControl.h"
 #include "gameplay/kit/Pattern.h"
@@ -34,5 +36,7 @@ void RegisterKitTypes()
     Engine::RegisterType<PatternMovement>();
     Engine::RegisterType<Pattern>();
     Engine::RegisterType<PatternDrawer>();
+    Engine::RegisterType<GhostManager>();
+    Engine::RegisterType<GhostPlayer>();
 }
 } // namespace PXGameplay
