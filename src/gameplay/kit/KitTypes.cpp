@@ -2,11 +2,14 @@
 
 #include "engine/core/GameObject.h" // complete field types for the registration
 #include "engine/core/TypeRegistration.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/kit/FlockAgent.h"
+#include "gameplay/kit/FlockManager.h"
 #include "gameplay/kit/GhostManager.h"
 #include "gameplay/kit/GhostPlayer.h"
 #include "gameplay/kit/InfinityControls.h"
@@ -38,5 +41,7 @@ void RegisterKitTypes()
     Engine::RegisterType<PatternDrawer>();
     Engine::RegisterType<GhostManager>();
     Engine::RegisterType<GhostPlayer>();
+    Engine::RegisterType<FlockManager>();
+    Engine::RegisterType<FlockAgent>();
 }
 } // namespace PXGameplay

@@ -230,7 +230,9 @@ TEST_F(Ghosts, TheReaderRefusesAnythingButAWholeFile)
             std::memcpy(bytes.data() + 16, &count, sizeof count);
         }
         if (const auto data = GhostManager::Decode(bytes, problem))
+        {
             EXPECT_LE(20 + 32 * data->m_frames.size(), bytes.size());
+        }
     }
 
     // Through the loader: one clear line, and no ghost.
