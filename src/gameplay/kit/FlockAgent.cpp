@@ -14,6 +14,14 @@
 
 namespace PXGameplay
 {
+namespace
+{
+float Length(Engine::Vec3 v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+} // namespace
+
 void FlockAgent::Awake()
 {
     m_rigidbody = GetComponent<Engine::Rigidbody>();
@@ -68,7 +76,14 @@ void FlockAgent::Update()
         const float speed =
             std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
         if (speed > cap)
-            velocity *= cap / speed;
+        {
+            // Scaled in float, the result can land a rounding step above the cap; step the factor
+            // down until it does not, so the cap holds exactly.
+            float scale = cap / speed;
+            while (scale > 0.0f && Length(velocity * scale) > cap)
+                scale = std::nextafter(scale, 0.0f);
+            velocity *= scale;
+        }
         m_lastKnownVelocity = velocity;
     }
     // Sixty lines a second for every agent: only on the verbose level.

@@ -23,6 +23,8 @@
 #include "gameplay/kit/SwipeDetector.h"
 #include "gameplay/kit/TouchArea.h"
 #include "gameplay/kit/VirtualJoystick.h"
+#include "gameplay/kit/showcase/KitGhostCopy.h"
+#include "gameplay/kit/showcase/KitShowcase.h"
 
 namespace PXGameplay
 {
@@ -43,5 +45,7 @@ void RegisterKitTypes()
     Engine::RegisterType<GhostPlayer>();
     Engine::RegisterType<FlockManager>();
     Engine::RegisterType<FlockAgent>();
+    Engine::RegisterType<KitGhostCopy>();
+    Engine::RegisterType<KitShowcase>();
 }
 } // namespace PXGameplay

@@ -122,6 +122,7 @@ TEST_F(Flock, AgentsAreCappedHeldAndNeverGetNaN)
     FlockAgent& twin = Agent({0, 0, 0});
     world.Step(5);
     EXPECT_NEAR(Length(far.LastKnownVelocity()), flock->MaxVelocity(), 1e-4f) << "pulled hard, capped";
+    EXPECT_LE(Length(far.LastKnownVelocity()), flock->MaxVelocity()) << "never a rounding step above";
     EXPECT_LE(Length(far.GetComponent<Engine::Rigidbody>()->Velocity()), flock->MaxVelocity() + 1e-4f);
     EXPECT_EQ(held.GetComponent<Engine::Rigidbody>()->Velocity(), (Vec3{0, 0, 0})) << "held still";
     EXPECT_EQ(held.Transform().Position(), (Vec3{-100, 0, 0}));
