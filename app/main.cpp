@@ -4,6 +4,7 @@
 #include "framework/FrameworkTypes.h"
 #include "game/Autoplay.h"
 #include "game/GameTypes.h"
+#include "gameplay/kit/showcase/KitAutoplay.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -77,8 +78,12 @@ int Run(const StumpcutOptions& options)
     const bool capture = options.autoplay && CaptureAutoplay::SceneIsCapture();
     std::unique_ptr<CaptureAutoplay> captureplay =
         capture ? std::make_unique<CaptureAutoplay>(RECORD_FPS) : nullptr;
+    // So has the gameplay kit's showcase (20 s of play, then a line of what the kit did).
+    const bool kit = options.autoplay && !capture && PXGameplay::KitAutoplay::SceneIsKit();
+    std::unique_ptr<PXGameplay::KitAutoplay> kitplay =
+        kit ? std::make_unique<PXGameplay::KitAutoplay>() : nullptr;
     std::unique_ptr<Autoplay> autoplay =
-        options.autoplay && !capture ? std::make_unique<Autoplay>() : nullptr;
+        options.autoplay && !capture && !kit ? std::make_unique<Autoplay>() : nullptr;
     const bool recording = !options.recordDir.empty();
     if (recording && !Engine::Application::GetPlatform().HasGraphics())
         std::fprintf(stderr, "stumpcut: --platform null draws nothing; --record writes no frames\n");
@@ -93,6 +98,12 @@ int Run(const StumpcutOptions& options)
         {
             autoplay->BeforeFrame();
             if (autoplay->Done())
+                break;
+        }
+        if (kitplay)
+        {
+            kitplay->BeforeFrame();
+            if (kitplay->Done())
                 break;
         }
         if (captureplay)
@@ -150,6 +161,10 @@ int Run(const StumpcutOptions& options)
             << ", \"pattern\": \"frame-%06d.png\", \"completed\": "
             << (captureplay && captureplay->Completed() ? "true" : "false") << "}\n";
     }
+    const bool kitFailed = kitplay && !kitplay->Succeeded();
+    if (kitplay)
+        std::printf("%s\n", kitplay->Summary().c_str());
+    kitplay.reset();
     const bool captureFailed = captureplay && !captureplay->Completed();
     captureplay.reset();
     // The autoplay's outcome: one JSON line; the run fails unless the reveal was reached.
@@ -163,7 +178,7 @@ int Run(const StumpcutOptions& options)
     if (pictures > 0)
         std::printf("stumpcut: wrote %d picture%s to %s\n", pictures, pictures == 1 ? "" : "s",
                     std::filesystem::absolute(options.outDir).lexically_normal().string().c_str());
-    return autoplayFailed || captureFailed ? 1 : 0;
+    return autoplayFailed || captureFailed || kitFailed ? 1 : 0;
 }
 } // namespace
 

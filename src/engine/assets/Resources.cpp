@@ -7,9 +7,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/DataFolder.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <system_error>
 #include <unordered_map>
@@ -131,12 +133,23 @@ bool ExistsExactly(const fs::path& folder, const std::string& relative)
     return true;
 }
 
-Object* LoadFile(State& s, const LoaderEntry& entry, const std::string& relative, std::string_view path)
+// Where resource paths are looked up, in order: the built-in assets, then the data folder's
+// Resources/ (files the game wrote itself, such as recorded ghosts).
+std::vector<fs::path> SearchFolders()
+{
+    std::vector<fs::path> folders{Resources::Folder()};
+    if (DataFolder::IsSet())
+        folders.push_back(DataFolder::Get() / "Resources");
+    return folders;
+}
+
+Object* LoadFile(State& s, const LoaderEntry& entry, const fs::path& folder, const std::string& relative,
+                 std::string_view path)
 {
     AssetRequest request;
-    request.file = Resources::Folder() / relative;
+    request.file = folder / relative;
     request.path = std::string(path);
-    request.label = "Resources/" + relative;
+    request.label = (folder == Resources::Folder() ? "Resources/" : (folder / "").string()) + relative;
     request.publishEarly = [relative](Object& object) { S().loading[relative] = &object; };
     const Resources::Loader loader = entry.loader; // a loader may add loaders while it runs
     s.loading[relative] = nullptr;
@@ -202,7 +215,7 @@ Ref<Object> Resources::LoadAsset(std::string_view path, const TypeInfo& type)
     }
     State& s = S();
     AddBuiltInLoaders(s);
-    const fs::path folder = Folder();
+    const std::vector<fs::path> folders = SearchFolders();
     for (size_t i = 0; i < s.loaders.size(); ++i)
     {
         const LoaderEntry entry = s.loaders[i];
@@ -223,12 +236,14 @@ Ref<Object> Resources::LoadAsset(std::string_view path, const TypeInfo& type)
                 return found;
             continue;
         }
-        if (!ExistsExactly(folder, relative))
+        const auto folder = std::find_if(folders.begin(), folders.end(),
+                                         [&](const fs::path& f) { return ExistsExactly(f, relative); });
+        if (folder == folders.end())
             continue;
         Object* loaded = nullptr;
         try
         {
-            loaded = LoadFile(s, entry, relative, path);
+            loaded = LoadFile(s, entry, *folder, relative, path);
         }
         catch (const AssetError& e)
         {
@@ -243,7 +258,10 @@ Ref<Object> Resources::LoadAsset(std::string_view path, const TypeInfo& type)
     return {};
 }
 
-std::optional<std::string> Resources::FirstFailure() { return S().firstFailure; }
+std::optional<std::string> Resources::FirstFailure()
+{
+    return S().firstFailure;
+}
 
 void Resources::RegisterLoader(std::string extension, const TypeInfo& produces, Loader loader)
 {

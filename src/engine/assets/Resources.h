@@ -23,8 +23,9 @@ struct AssetRequest
     std::function<void(Object&)> publishEarly;
 };
 
-// Assets loaded by a case-sensitive path relative to assets/Resources/, without extension. Each file
-// is loaded once and kept until UnloadAll. A missing path gives none and logs nothing; a file that
+// Assets loaded by a case-sensitive path relative to assets/Resources/, without extension, and after
+// that relative to the data folder's Resources/ (files the game saved). Each file is loaded once and
+// kept until UnloadAll. A missing path gives none and logs nothing; a file that
 // exists but is broken throws AssetError.
 class Resources
 {

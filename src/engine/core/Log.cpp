@@ -31,6 +31,7 @@ struct State
     int nextToken = 1;
     std::mutex consoleMutex;
     std::atomic<bool> consoleEnabled{true};
+    std::atomic<bool> verboseEnabled{false};
 };
 
 State& GetState()
@@ -72,6 +73,22 @@ std::string TypeName(const std::exception& exception)
 void Log::Info(std::string_view message)
 {
     Write(LogType::Log, message);
+}
+
+void Log::Verbose(std::string_view message)
+{
+    if (VerboseEnabled())
+        Write(LogType::Log, message);
+}
+
+void Log::SetVerboseEnabled(bool enabled)
+{
+    GetState().verboseEnabled.store(enabled);
+}
+
+bool Log::VerboseEnabled()
+{
+    return GetState().verboseEnabled.load(std::memory_order_relaxed);
 }
 
 void Log::Warning(std::string_view message)

@@ -24,6 +24,12 @@ public:
         std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
 
     static void Info(std::string_view message);
+    // Detail only wanted while chasing a problem (a line every frame, say): an information line while
+    // the verbose level is on, nothing otherwise. Callers that build the message check
+    // VerboseEnabled() first, so a quiet frame costs no text.
+    static void Verbose(std::string_view message);
+    static void SetVerboseEnabled(bool enabled);
+    static bool VerboseEnabled();
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     // Logs the exception's message as an exception-type entry; for handlers that stop an operation.

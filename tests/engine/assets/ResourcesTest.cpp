@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -113,6 +115,26 @@ TEST_F(ResourcesTest, BytesFilesAreTextAssets)
     EXPECT_EQ(text->Text().substr(0, 17), "line one\nline two");
     EXPECT_EQ(text->Name(), "Credits");
     EXPECT_EQ(Resources::PathOf(*text), "Text/Credits");
+}
+
+TEST_F(ResourcesTest, FilesTheGameSavedAreFoundAfterTheBuiltInOnes)
+{
+    const auto save = [&](const std::string& relative, const std::string& text)
+    {
+        const std::filesystem::path file = world.DataFolder() / "Resources" / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    assets.Resource("Saved/Both.bytes", "built in");
+    save("Saved/Both.bytes", "saved");
+    save("Saved/Mine.bytes", "saved later");
+    const Engine::Ref<Engine::TextAsset> both = Resources::Load<Engine::TextAsset>("Saved/Both");
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->Text(), "built in") << "the built-in assets come first";
+    const Engine::Ref<Engine::TextAsset> mine = Resources::Load<Engine::TextAsset>("Saved/Mine");
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->Text(), "saved later");
+    EXPECT_FALSE(Resources::Load<Engine::TextAsset>("Saved/Missing"));
 }
 
 TEST_F(ResourcesTest, RegisteredLoadersAddFormats)

@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Writes the gameplay kit's showcase scene (assets/Scenes/Kit.scene.json) and its assets
+(assets/Resources/Kit/): a leader running a closed spline under a pattern (the run, a pause, a hop),
+a flock of agents following it on the ground, markers placed along the path, and the translucent
+ghost that replays the leader's first lap on the later ones.
+
+    python3 tools/generate_kit_scene.py           # writes the files
+    python3 tools/generate_kit_scene.py --check   # exits 1 if a committed file differs
+"""
+
+import argparse
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+RADIUS = 7.0          # the track is a circle of four Bezier curves
+HEIGHT = 0.5          # the leader's and the agents' height above the ground
+LAP_SECONDS = 8.0
+PAUSE_SECONDS = 0.5
+HOP_SECONDS = 0.6
+HOP_HEIGHT = 1.2
+AGENT_ROWS, AGENT_COLUMNS = 6, 6
+AGENT_SPACING = 0.9
+MARKERS = 16
+TRACK_ID = 1
+# Handle length that makes a cubic Bezier quarter follow a circle closely.
+HANDLE = RADIUS * 4.0 / 3.0 * math.tan(math.pi / 8.0)
+
+
+def r(v):
+    return round(v + 0.0, 4)
+
+
+def vec(*v):
+    return [r(x) for x in v]
+
+
+def track_points():
+    points = []
+    for quarter in range(4):
+        a = math.pi / 2 * quarter
+        b = math.pi / 2 * (quarter + 1)
+        knot = (math.cos(a) * RADIUS, math.sin(a) * RADIUS)
+        end = (math.cos(b) * RADIUS, math.sin(b) * RADIUS)
+        leave = (knot[0] - math.sin(a) * HANDLE, knot[1] + math.cos(a) * HANDLE)
+        arrive = (end[0] + math.sin(b) * HANDLE, end[1] - math.cos(b) * HANDLE)
+        if quarter == 0:
+            points.append(vec(knot[0], HEIGHT, knot[1]))
+        points += [vec(leave[0], HEIGHT, leave[1]), vec(arrive[0], HEIGHT, arrive[1]), vec(end[0], HEIGHT, end[1])]
+    return points
+
+
+def renderer(mesh, material):
+    return {"type": "Engine::MeshRenderer", "m_mesh": {"asset": "Kit/Meshes/" + mesh},
+            "m_material": {"asset": "Kit/Materials/" + material}}
+
+
+def build():
+    files = {}
+    materials = {
+        "Leader": {"shader": "Lit", "color": [0.86, 0.2, 0.16, 1]},
+        "Agent": {"shader": "Lit", "color": [0.98, 0.78, 0.2, 1]},
+        "Marker": {"shader": "Lit", "color": [0.95, 0.95, 0.95, 1]},
+        "Ghost": {"shader": "Transparent", "color": [0.45, 0.75, 1.0, 0.45]},
+        "Line": {"shader": "Unlit", "color": [0.25, 0.3, 0.85, 1]},
+        "Grass": {"shader": "Lit", "color": [0.42, 0.62, 0.3, 1]},
+    }
+    for name, data in materials.items():
+        files["assets/Resources/Kit/Materials/%s.mat.json" % name] = data
+    meshes = {
+        "Ground": {"primitive": "plane", "width": 40, "depth": 40},
+        "Leader": {"primitive": "sphere", "radius": 0.5},
+        "Agent": {"primitive": "sphere", "radius": 0.3},
+        "Marker": {"primitive": "box", "size": [0.25, 0.6, 0.25]},
+    }
+    for name, data in meshes.items():
+        files["assets/Resources/Kit/Meshes/%s.mesh.json" % name] = data
+    files["assets/Resources/Kit/Marker.prefab.json"] = {
+        "name": "Marker", "transform": {"position": [0, 0, 0]},
+        "children": [{"name": "Post", "transform": {"position": [0, -0.2, 0]},
+                      "components": [renderer("Marker", "Marker")]}]}
+
+    start = track_points()[0]
+    leader = {
+        "name": "Leader",
+        "transform": {"position": start},
+        "components": [
+            {"type": "Engine::Rigidbody", "m_isKinematic": True, "m_useGravity": False},
+            {"type": "PXGameplay::PatternMovement", "m_type": "SPLINE", "m_duration": LAP_SECONDS,
+             "m_spline": {"ref": "Track:PXGameplay::Spline"}, "m_orientateToSplineDirection": True,
+             "m_curve": {"m_keys": [{"time": 0, "value": 0, "inTangent": 1, "outTangent": 1},
+                                    {"time": 1, "value": 1, "inTangent": 1, "outTangent": 1}]}},
+            {"type": "PXGameplay::PatternMovement", "m_type": "DELAY", "m_duration": PAUSE_SECONDS},
+            {"type": "PXGameplay::PatternMovement", "m_type": "POSITION", "m_duration": HOP_SECONDS,
+             "m_initial": [0, 0, 0], "m_end": [0, HOP_HEIGHT, 0],
+             "m_MovementTransform": {"ref": "Leader/Body:Engine::Transform"},
+             "m_curve": {"m_keys": [{"time": 0, "value": 0, "inTangent": 4, "outTangent": 4},
+                                    {"time": 0.5, "value": 1, "inTangent": 0, "outTangent": 0},
+                                    {"time": 1, "value": 0, "inTangent": -4, "outTangent": -4}]}},
+            {"type": "PXGameplay::Pattern"},
+        ],
+        "children": [{"name": "Body", "transform": {"position": [0, 0, 0]},
+                      "components": [renderer("Leader", "Leader")]}],
+    }
+    agents = []
+    for row in range(AGENT_ROWS):
+        for column in range(AGENT_COLUMNS):
+            x = start[0] + 2.0 + column * AGENT_SPACING
+            z = start[2] - 2.5 + row * AGENT_SPACING
+            agents.append({
+                "name": "Agent%d" % (row * AGENT_COLUMNS + column),
+                "transform": {"position": vec(x, HEIGHT - 0.2, z)},
+                "components": [
+                    renderer("Agent", "Agent"),
+                    {"type": "Engine::SphereCollider", "m_radius": 0.3},
+                    {"type": "Engine::Rigidbody", "m_useGravity": False, "m_drag": 0},
+                    {"type": "PXGameplay::FlockAgent"},
+                ],
+            })
+    scene = {
+        "name": "Kit",
+        "objects": [
+            {"name": "Main Camera", "tag": "MainCamera",
+             "transform": {"position": [0, 30, -17], "rotation": [60, 0, 0]},
+             "components": [{"type": "Engine::Camera", "m_fieldOfView": 50,
+                             "m_backgroundColor": [0.62, 0.8, 0.94, 1]}]},
+            {"name": "Sun", "transform": {"position": [0, 10, 0], "rotation": [55, -30, 0]},
+             "components": [{"type": "Engine::Light", "m_color": [1, 0.97, 0.9, 1], "m_intensity": 0.9}]},
+            {"name": "Ground", "transform": {"position": [0, 0, 0]}, "components": [renderer("Ground", "Grass")]},
+            {"name": "Track", "transform": {"position": [0, 0, 0]},
+             "components": [
+                 {"type": "PXGameplay::Spline", "m_points": track_points(),
+                  "m_modes": ["Mirrored"] * 5, "m_loop": True, "m_distributedEvaluation": True},
+                 {"type": "PXGameplay::SplineDrawer", "m_spline": {"ref": "Track:PXGameplay::Spline"},
+                  "m_lineMat": {"asset": "Kit/Materials/Line"},
+                  "m_lineCurve": {"m_keys": [{"time": 0, "value": 0.12}, {"time": 1, "value": 0.12}]}},
+                 {"type": "PXGameplay::SplinePlacer", "m_spline": {"ref": "Track:PXGameplay::Spline"},
+                  "m_density": MARKERS, "m_objectToSpawn": {"template": "Kit/Marker"},
+                  "m_faceDirection": True, "m_rotationDirection": "UP"},
+             ]},
+            leader,
+            {"name": "Ghost", "transform": {"position": start},
+             "components": [{"type": "PXGameplay::GhostPlayer", "m_fixedUpdate": False},
+                            {"type": "PXGameplay::KitGhostCopy"}],
+             "children": [{"name": "Body", "transform": {"position": [0, 0, 0], "scale": [1.1, 1.1, 1.1]},
+                           "components": [renderer("Leader", "Ghost")]}]},
+            {"name": "Flock", "transform": {"position": [0, 0, 0]}, "children": agents},
+            {"name": "Showcase", "transform": {"position": [0, 0, 0]},
+             "components": [
+                 {"type": "PXGameplay::KitShowcase", "m_leader": {"ref": "Leader:Engine::Rigidbody"},
+                  "m_pattern": {"ref": "Leader:PXGameplay::Pattern"},
+                  "m_ghost": {"ref": "Ghost:PXGameplay::GhostPlayer"},
+                  "m_ghostCopy": {"ref": "Ghost:PXGameplay::KitGhostCopy"},
+                  "m_trackId": TRACK_ID, "m_hopMovement": 2},
+             ]},
+        ],
+    }
+    files["assets/Scenes/Kit.scene.json"] = scene
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    differ = False
+    for rel, data in build().items():
+        text = json.dumps(data, indent=2) + "\n"
+        path = os.path.join(ROOT, rel)
+        if args.check:
+            if not os.path.exists(path) or open(path).read() != text:
+                print(rel + " differs", file=sys.stderr)
+                differ = True
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+    return 1 if differ else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
