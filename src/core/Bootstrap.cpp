@@ -74,7 +74,7 @@ void Bootstrap::StartUp()
 
     auto services = std::make_unique<Services>();
     m_services = services.get();
-    // Start-up runs while a scene loads, outside the frame loop's walk over its systems.
+    // Run-scoped: dropped at shutdown after every scene object, so no OnDestroy can outlive a service.
     Engine::Application::AddSystem(Engine::SystemSlot::RUN_SCOPE, std::move(services));
 
     CoreStep();

@@ -37,8 +37,8 @@ Umbrella& Umbrella::Instance()
 
 Umbrella& Umbrella::ForInitialise()
 {
-    // Only the initialise operations store anything, and they run during start-up, outside the frame
-    // loop's walk over its systems, so adding the scope here never disturbs that walk.
+    // Only the initialise operations store anything, so the run scope that empties the facade at
+    // shutdown joins with the first of them.
     if (!s_runScoped && Engine::Application::IsInitialised())
         Engine::Application::AddSystem(Engine::SystemSlot::RUN_SCOPE, std::make_unique<UmbrellaRunScope>());
     return Instance();

@@ -227,7 +227,7 @@ void Debugger::Init(std::span<const std::string_view> gameSystems)
     State& s = S();
     if (!s.runScoped && Engine::Application::IsInitialised())
     {
-        // Init runs during start-up, outside the frame loop's walk over its systems.
+        // Run-scoped: the channels stay usable until every scene object has gone at shutdown.
         Engine::Application::AddSystem(Engine::SystemSlot::RUN_SCOPE, std::make_unique<DebuggerRunScope>());
         s.runScoped = true;
     }
