@@ -46,7 +46,7 @@ unset WAYLAND_DISPLAY
 game_pid=$!
 window=""
 for _ in $(seq 100); do
-    window=$(xdotool search --pid "$game_pid" --name '^stumpcut$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^stumpcut$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
     sleep 0.1
@@ -56,10 +56,20 @@ eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
 [ "$WIDTH" -eq 360 ] && [ "$HEIGHT" -eq 640 ] || fail "the window is ${WIDTH}x${HEIGHT}"
 # Points of the window, from its top-left corner.
 at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
+# Waits up to $2 seconds for a line of the game's log.
+wait_for() {
+    for _ in $(seq $(($2 * 10))); do
+        grep -q "$1" "$work/out" "$work/err" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
-sleep 1.5 # the start screen comes up
+wait_for "pushed StartScreen" 15 || fail "no start screen within 15 s"
+sleep 0.5 # the start screen's entrance
 at 180 437 # the start button: bottom centre of the canvas, 700 of its 2208 units up
 xdotool click 1
+wait_for "replaced the top with GameScreen" 3 || fail "the click on the start button did not start a play"
 sleep 5 # the tree's turn, the camera to the stump, the saw onto the first ring (about 5 s)
 at 180 320
 # A ring takes about 7 s of holding. Held in spells with short lifts, so a press that came before the
