@@ -36,8 +36,15 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
     app.add_option("--size", size, "Window size WxH (default 720x1280)");
     app.add_option("--safe-area", safeArea, "Simulated safe-area insets TOP,BOTTOM in pixels");
     app.add_option("--seed", options.seed, "Seed of the random generator");
-    app.add_option("--record", options.recordDir,
-                   "Record every frame as a PNG into DIR at 30 frames per second, plus DIR/capture.json");
+    app.add_option(
+        "--record", options.recordDir,
+        "Record every frame at 30 frames per second: FILE.mp4 as H.264 video with AAC sound, else a "
+        "folder DIR of PNGs plus DIR/capture.json");
+    app.add_option("--fps", options.fps,
+                   "A window's frame cap (default: the display's refresh rate, else 60)")
+        ->check(CLI::Range(1.0, 1000.0));
+    app.add_flag("--report", options.report,
+                 "At exit, print what was reached as one line of JSON (as the autoplay does)");
     try
     {
         app.parse(argc, argv);
@@ -137,6 +144,8 @@ ApplicationConfigFromOptions MakeConfig(const StumpcutOptions& options)
         sdl.height = options.height;
         sdl.safeAreaTop = options.safeAreaTop;
         sdl.safeAreaBottom = options.safeAreaBottom;
+        // Fixed-length frames are for runs that must go as fast as they can; a person gets a paced window.
+        sdl.frameRate = options.fixedDt > 0.0 || !options.recordDir.empty() ? -1.0 : options.fps;
         config.platform = std::make_unique<Engine::SdlPlatform>(sdl);
     }
     // Runs without a window play at a fixed rate, so they are the same every time.

@@ -35,7 +35,9 @@ struct StumpcutOptions
     float safeAreaTop = 0.0f;    // simulated notch and home bar, in pixels
     float safeAreaBottom = 0.0f;
     uint32_t seed = 0;
-    std::string recordDir;       // capture recording: every frame as a PNG at 30 fps, plus capture.json
+    std::string recordDir;       // capture recording at 30 fps: FILE.mp4, else a folder of PNGs and capture.json
+    double fps = 0.0;            // a window's frame cap; 0: the display's refresh rate (60 when unknown)
+    bool report = false;         // print what was reached as one JSON line at exit
 };
 
 // Fills options; returns -1 to go on, or the exit code to end with (0 after --help, 2 on bad input).

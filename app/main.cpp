@@ -1,9 +1,11 @@
 // stumpcut: runs the game from its first scene, in a window or headless.
 #include "app/CommandLine.h"
+#include "app/Recorder.h"
 #include "capture/CaptureAutoplay.h"
 #include "framework/FrameworkTypes.h"
 #include "game/Autoplay.h"
 #include "game/GameTypes.h"
+#include "game/PlayReport.h"
 #include "gameplay/kit/showcase/KitAutoplay.h"
 
 #include "engine/assets/Resources.h"
@@ -17,12 +19,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/video/VideoWriter.h"
 
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +49,7 @@ std::filesystem::path PictureFile(const StumpcutOptions& options, int frame)
 
 int Run(const StumpcutOptions& options)
 {
+    Recorder::PrepareSound(options);
     ApplicationConfigFromOptions config = MakeConfig(options);
     Engine::Application::Initialise(std::move(config.config));
     try
@@ -84,11 +87,28 @@ int Run(const StumpcutOptions& options)
         kit ? std::make_unique<PXGameplay::KitAutoplay>() : nullptr;
     std::unique_ptr<Autoplay> autoplay =
         options.autoplay && !capture && !kit ? std::make_unique<Autoplay>() : nullptr;
+    // What was reached, for the last line of --report (the autoplay keeps its own).
+    std::unique_ptr<PlayReport> report =
+        options.report && !autoplay ? std::make_unique<PlayReport>() : nullptr;
     const bool recording = !options.recordDir.empty();
     if (recording && !Engine::Application::GetPlatform().HasGraphics())
         std::fprintf(stderr, "stumpcut: --platform null draws nothing; --record writes no frames\n");
-    const long long estimate = captureplay ? static_cast<long long>(captureplay->EstimatedFrames()) : 0;
-    long long recorded = 0;
+    std::unique_ptr<Recorder> recorder;
+    if (recording && Engine::Application::GetPlatform().HasGraphics())
+    {
+        try
+        {
+            recorder = std::make_unique<Recorder>(options, captureplay ? captureplay->EstimatedFrames() : 0);
+        }
+        catch (const Engine::VideoError& e)
+        {
+            std::fprintf(stderr, "stumpcut: %s; nothing is recorded\n", e.what());
+            autoplay.reset();
+            captureplay.reset();
+            Engine::Application::Shutdown();
+            return 1;
+        }
+    }
 
     for (int frame = 0; Engine::Application::IsRunning(); ++frame)
     {
@@ -119,22 +139,15 @@ int Run(const StumpcutOptions& options)
             Engine::Application::GetPlatform().HasGraphics() &&
             Engine::Screenshot::CaptureFrame(PictureFile(options, Engine::Time::FrameCount())))
             ++pictures;
-        if (recording && Engine::Application::GetPlatform().HasGraphics())
+        if (report)
+            report->Observe();
+        if (recorder && !recorder->AfterFrame())
         {
-            char name[32];
-            std::snprintf(name, sizeof(name), "frame-%06lld.png", recorded + 1);
-            if (!Engine::Screenshot::CaptureFrame(std::filesystem::path(options.recordDir) / name))
-            {
-                std::fprintf(stderr, "stumpcut: cannot write frame %lld into %s; stopping the recording\n",
-                             recorded + 1, options.recordDir.c_str());
-                Engine::Application::Shutdown();
-                return 1;
-            }
-            ++recorded;
-            if (estimate > 0)
-                std::fprintf(stderr, "\rstumpcut: recorded %lld of ~%lld frames", recorded, estimate);
-            else
-                std::fprintf(stderr, "\rstumpcut: recorded %lld frames", recorded);
+            recorder.reset();
+            autoplay.reset();
+            captureplay.reset();
+            Engine::Application::Shutdown();
+            return 1;
         }
         if (const auto failure = Engine::Resources::FirstFailure())
         {
@@ -152,25 +165,21 @@ int Run(const StumpcutOptions& options)
         Engine::Application::Shutdown();
         return 1;
     }
-    if (recording)
-    {
-        std::fprintf(stderr, "\n");
-        std::filesystem::create_directories(options.recordDir);
-        std::ofstream(std::filesystem::path(options.recordDir) / "capture.json")
-            << "{\"frameRate\": " << RECORD_FPS << ", \"frameCount\": " << recorded
-            << ", \"pattern\": \"frame-%06d.png\", \"completed\": "
-            << (captureplay && captureplay->Completed() ? "true" : "false") << "}\n";
-    }
+    const bool recordFailed = recorder && !recorder->Finish(captureplay && captureplay->Completed());
+    recorder.reset();
     const bool kitFailed = kitplay && !kitplay->Succeeded();
     if (kitplay)
         std::printf("%s\n", kitplay->Summary().c_str());
     kitplay.reset();
     const bool captureFailed = captureplay && !captureplay->Completed();
     captureplay.reset();
-    // The autoplay's outcome: one JSON line; the run fails unless the reveal was reached.
+    // What was reached: one JSON line; an autoplay run fails unless the reveal was reached.
     const bool autoplayFailed = autoplay && !autoplay->RevealReached();
     if (autoplay)
-        std::printf("%s\n", autoplay->Summary().c_str());
+        std::printf("%s\n", autoplay->Report().Summary().c_str());
+    else if (report)
+        std::printf("%s\n", report->Summary().c_str());
+    std::fflush(stdout);
     autoplay.reset();
     if (!Engine::Application::IsQuitting())
         Engine::Application::NotifyQuit();
@@ -178,7 +187,7 @@ int Run(const StumpcutOptions& options)
     if (pictures > 0)
         std::printf("stumpcut: wrote %d picture%s to %s\n", pictures, pictures == 1 ? "" : "s",
                     std::filesystem::absolute(options.outDir).lexically_normal().string().c_str());
-    return autoplayFailed || captureFailed || kitFailed ? 1 : 0;
+    return autoplayFailed || captureFailed || recordFailed || kitFailed ? 1 : 0;
 }
 } // namespace
 

@@ -113,6 +113,6 @@ int main()
                 static_cast<long long>(quietFrames), static_cast<long long>(quietAllocations),
                 quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0,
                 static_cast<long long>(maxQuiet));
-    std::printf("%s\n", autoplay.Summary().c_str());
+    std::printf("%s\n", autoplay.Report().Summary().c_str());
     return autoplay.RevealReached() ? 0 : 1;
 }

@@ -1,6 +1,5 @@
 #include "game/Autoplay.h"
 
-#include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -10,22 +9,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/Chainsaw.h"
 #include "game/GameManager.h"
-#include "game/Sliceable.h"
-#include "game/Stump.h"
 #include "game/screens/StartScreen.h"
-
-#include <cstdio>
 
 namespace
 {
 constexpr int32_t LOOK_AT_START_SCREEN = 45; // frames a player looks before tapping
 constexpr int32_t SHOW_REVEAL = 240;         // frames of the reveal before the run ends
 constexpr float DRAG_STEP = 6.0f;            // pixels a frame the finger moves down between rings
-
-Stump* FindStump()
-{
-    return Engine::Object::FindObjectOfType<Stump>().Get();
-}
 } // namespace
 
 Autoplay::Autoplay()
@@ -40,27 +30,9 @@ Autoplay::~Autoplay()
     Engine::Application::SetInputSimulator(nullptr);
 }
 
-void Autoplay::Observe()
-{
-    if (Stump* stump = FindStump())
-    {
-        m_slices = stump->SliceCount();
-        m_slicesCut = stump->SliceIndex();
-        int32_t released = 0;
-        for (int32_t s = 0; s < stump->SliceCount(); ++s)
-            if (Sliceable* slice = stump->GetSlice(s).Get())
-                released += slice->ReleasedCount();
-        m_piecesReleased = released;
-        if (m_revealFrame < 0)
-            if (Engine::Animator* animator = stump->GameObject().GetComponent<Engine::Animator>())
-                if (animator->LayerCount() > 0 && animator->GetCurrentAnimatorStateInfo(0).IsName("TreeReveal"))
-                    m_revealFrame = Engine::Time::FrameCount();
-    }
-}
-
 void Autoplay::BeforeFrame()
 {
-    Observe();
+    m_report.Observe();
     const int32_t frame = Engine::Time::FrameCount();
     ++m_phaseFrames;
     auto enter = [this](Phase phase)
@@ -110,7 +82,7 @@ void Autoplay::BeforeFrame()
         }
         return;
     case Phase::WaitSaw:
-        if (m_revealFrame >= 0 || (saw && saw->Finished()))
+        if (m_report.RevealReached() || (saw && saw->Finished()))
         {
             enter(Phase::Reveal);
             return;
@@ -150,19 +122,10 @@ void Autoplay::BeforeFrame()
         m_input.Move(frame, 0, m_finger);
         return;
     case Phase::Reveal:
-        if (m_revealFrame >= 0 && frame - m_revealFrame >= SHOW_REVEAL)
+        if (m_report.RevealReached() && frame - m_report.RevealFrame() >= SHOW_REVEAL)
             enter(Phase::Done);
         return;
     case Phase::Done:
         return;
     }
-}
-
-std::string Autoplay::Summary() const
-{
-    char line[160];
-    std::snprintf(line, sizeof(line),
-                  "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d}",
-                  m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount());
-    return line;
 }

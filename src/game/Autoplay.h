@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/input/InputSimulator.h"
 #include "engine/math/Types.h"
+#include "game/PlayReport.h"
 
 #include <cstdint>
 #include <string>
@@ -20,9 +21,8 @@ public:
     void BeforeFrame();
     // The reveal was reached and shown for a while.
     bool Done() const { return m_phase == Phase::Done; }
-    bool RevealReached() const { return m_revealFrame >= 0; }
-    // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T}
-    std::string Summary() const;
+    bool RevealReached() const { return m_report.RevealReached(); }
+    const PlayReport& Report() const { return m_report; }
 
 private:
     enum class Phase
@@ -35,15 +35,11 @@ private:
         Reveal,
         Done,
     };
-    void Observe();
 
     Engine::InputSimulator m_input;
     Phase m_phase = Phase::WaitStartScreen;
     int32_t m_phaseFrames = 0;
     Engine::Vec2 m_finger{360.0f, 640.0f};
     bool m_down = false;
-    int32_t m_slices = 0;
-    int32_t m_slicesCut = 0;
-    int32_t m_piecesReleased = 0;
-    int32_t m_revealFrame = -1;
+    PlayReport m_report;
 };

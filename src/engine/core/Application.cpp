@@ -474,6 +474,17 @@ void Application::Step()
         NotifyQuit();
         return;
     }
+    if (r.paused && r.platform->HoldsGameWhilePaused())
+    {
+        // In the background no game time passes: the frame takes its events and waits for the next.
+        t.time -= t.deltaTime;
+        t.unscaledTime -= delta;
+        t.deltaTime = 0.0f;
+        t.unscaledDeltaTime = 0.0f;
+        input.EndFrame();
+        r.platform->PaceFrame();
+        return;
+    }
 
     RunFixedSteps(r);                                                                      // 2
     RunStarts(r);                                                                          // 3
@@ -490,6 +501,7 @@ void Application::Step()
     ForEachSystem<END_OF_FRAME>(r, [&](EngineSystem& system) { system.EndOfFrame(); });
     input.EndFrame();
     CompactBehaviours(r);
+    r.platform->PaceFrame();
 }
 
 void Application::Quit()

@@ -46,6 +46,11 @@ public:
     virtual PlatformEvents PollEvents(InputState& input) = 0;
     // Called after rendering; a windowed platform swaps its buffers here.
     virtual void Present() {}
+    // Called at the end of every frame, drawn or not; a window sleeps here to keep to its frame rate.
+    virtual void PaceFrame() {}
+    // Whether the game stands still while the app is paused (a desktop window that lost focus): its
+    // frames then only take events, so nothing moves and nothing is drawn until it comes back.
+    virtual bool HoldsGameWhilePaused() const { return false; }
     virtual bool HasGraphics() const { return false; }
 
     virtual Vec2 ScreenSize() const = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
+#include "engine/time/FramePacer.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
@@ -14,7 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace Engine
@@ -55,6 +58,9 @@ struct SdlPlatform::Impl
     int windowWidth = 0, windowHeight = 0;
     int drawableWidth = 0, drawableHeight = 0;
     bool minimised = false;
+    bool background = false;         // focus lost or minimised: the slow pace
+    std::optional<FramePacer> pacer; // none: frames do not wait
+    double frontRate = 0.0;          // the pacer's rate while the window has focus
     // Which SDL touch finger holds which of our finger slots.
     std::array<SDL_FingerID, InputState::MAX_FINGERS> fingers{};
     std::array<bool, InputState::MAX_FINGERS> fingerUsed{};
@@ -181,13 +187,31 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options)
         throw GraphicsUnavailableError("no GL context (GLES 3.0 or GL 3.3 core) could be made: " + lastError);
     }
     SDL_GL_MakeCurrent(d.window, d.context);
-    // Headless frames run as fast as they can; a window waits for the display.
-    SDL_GL_SetSwapInterval(options.headless ? 0 : 1);
+    // Headless and uncapped frames run as fast as they can; a window waits for the display, and for
+    // its pacer where the display does not make it wait.
+    const bool paced = !options.headless && options.frameRate >= 0.0;
+    SDL_GL_SetSwapInterval(paced ? 1 : 0);
+    if (paced)
+    {
+        double rate = options.frameRate;
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(d.window);
+        if (rate == 0.0 && SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
+            mode.refresh_rate > 0)
+            rate = mode.refresh_rate;
+        d.frontRate = rate > 0.0 ? rate : DEFAULT_FRAME_RATE;
+        d.pacer.emplace(d.frontRate);
+    }
     d.UpdateSizes();
     if (!options.headless)
         SDL_StartTextInput();
+    const std::string pace = d.pacer ? ", at most " +
+                                           std::to_string(static_cast<int>(std::lround(d.pacer->Rate()))) +
+                                           " frames a second"
+                                     : "";
     Log::Info(std::string("Platform: ") + (options.headless ? "headless " : "window ") +
-              std::to_string(d.drawableWidth) + "x" + std::to_string(d.drawableHeight) + ", " + m_glVersion);
+              std::to_string(d.drawableWidth) + "x" + std::to_string(d.drawableHeight) + ", " + m_glVersion +
+              pace);
 }
 
 SdlPlatform::~SdlPlatform()
@@ -239,21 +263,27 @@ PlatformEvents SdlPlatform::PollEvents(InputState& input)
             // A hidden offscreen window has no focus to lose; only a real window pauses.
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 if (!m_options.headless)
-                    out.paused = true;
+                    out.paused = d.background = true;
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 d.minimised = true;
                 if (!m_options.headless)
-                    out.paused = true;
+                    out.paused = d.background = true;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 if (!m_options.headless && !d.minimised)
+                {
                     out.paused = false;
+                    d.background = false;
+                }
                 break;
             case SDL_WINDOWEVENT_RESTORED:
                 d.minimised = false;
                 if (!m_options.headless)
+                {
                     out.paused = false;
+                    d.background = false;
+                }
                 break;
             default:
                 break;
@@ -313,6 +343,22 @@ PlatformEvents SdlPlatform::PollEvents(InputState& input)
 void SdlPlatform::Present()
 {
     SDL_GL_SwapWindow(m_impl->window);
+}
+
+void SdlPlatform::PaceFrame()
+{
+    Impl& d = *m_impl;
+    if (!d.pacer)
+        return;
+    const double rate = d.background ? BACKGROUND_FRAME_RATE : d.frontRate;
+    if (d.pacer->Rate() != rate)
+        d.pacer->SetRate(rate);
+    std::this_thread::sleep_for(d.pacer->DelayAfter(std::chrono::steady_clock::now()));
+}
+
+double SdlPlatform::FrameRateCap() const
+{
+    return m_impl->pacer ? m_impl->frontRate : 0.0;
 }
 
 Vec2 SdlPlatform::ScreenSize() const

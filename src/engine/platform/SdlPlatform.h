@@ -26,6 +26,10 @@ struct SdlPlatformOptions
     // Try desktop GL 3.3 core before GLES 3.0 (what a desktop without GLES gets; tests use it to run
     // the same shaders down that path).
     bool preferDesktopGL = false;
+    // Frames a second a window keeps to: 0 for the display's refresh rate (60 when it reports none), a
+    // negative number for no cap at all (runs of fixed-length frames go as fast as they can). A
+    // headless platform never waits.
+    double frameRate = 0.0;
 };
 
 // The desktop (and headless) platform on SDL2: a resizable window with a GL context (GLES 3.0 where the
@@ -44,6 +48,8 @@ public:
 
     PlatformEvents PollEvents(InputState& input) override;
     void Present() override;
+    void PaceFrame() override;
+    bool HoldsGameWhilePaused() const override { return !m_options.headless; }
     bool HasGraphics() const override { return true; }
 
     Vec2 ScreenSize() const override;
@@ -58,6 +64,11 @@ public:
     void SetCursorVisible(bool visible) override;
 
     bool IsHeadless() const { return m_options.headless; }
+    // The frames a second this window keeps to in front; 0 when it does not wait (headless, uncapped).
+    double FrameRateCap() const;
+    // The rate of a window in the background: enough to notice it coming back, little work besides.
+    static constexpr double BACKGROUND_FRAME_RATE = 10.0;
+    static constexpr double DEFAULT_FRAME_RATE = 60.0;
     void SetSafeAreaInsets(float top, float bottom);
     // "OpenGL ES 3.2 Mesa ..." and the like, as the context reports it.
     const std::string& GLVersion() const { return m_glVersion; }

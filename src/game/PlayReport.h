@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// What the plays of one run reached, read from the game's state as a player would see it: the rings,
+// the rings cut, the pieces broken off and the frame the reveal began. A run with several plays keeps
+// the furthest any of them got. The autoplay and --report print it as one JSON line.
+class PlayReport
+{
+public:
+    // Reads the game's state; call once a frame.
+    void Observe();
+    bool RevealReached() const { return m_revealFrame >= 0; }
+    int32_t RevealFrame() const { return m_revealFrame; }
+    int32_t SlicesCut() const { return m_slicesCut; }
+    // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T}
+    std::string Summary() const;
+
+private:
+    int32_t m_slices = 0;
+    int32_t m_slicesCut = 0;
+    int32_t m_piecesReleased = 0;
+    int32_t m_revealFrame = -1;
+};
