@@ -13,6 +13,8 @@
 #include "game/Sliceable.h"
 #include "game/Stump.h"
 #include "game/screens/StartScreen.h"
+#include "gameplay/economy/OfflineEarningsPopUp.h"
+#include "gameplay/economy/SimpleBank.h"
 
 #include <cstdio>
 
@@ -53,8 +55,19 @@ void Autoplay::Observe()
         m_piecesReleased = released;
         if (m_revealFrame < 0)
             if (Engine::Animator* animator = stump->GameObject().GetComponent<Engine::Animator>())
-                if (animator->LayerCount() > 0 && animator->GetCurrentAnimatorStateInfo(0).IsName("TreeReveal"))
+                if (animator->LayerCount() > 0 &&
+                    animator->GetCurrentAnimatorStateInfo(0).IsName("TreeReveal"))
                     m_revealFrame = Engine::Time::FrameCount();
+    }
+}
+
+void Autoplay::AimAt(Engine::Transform* control)
+{
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(control))
+    {
+        Engine::Vec3 corners[4];
+        rect->GetWorldCorners(corners);
+        m_finger = Engine::Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
     }
 }
 
@@ -90,17 +103,34 @@ void Autoplay::BeforeFrame()
         StartScreen* start = Engine::Object::FindObjectOfType<StartScreen>().Get();
         if (!start || m_phaseFrames < LOOK_AT_START_SCREEN)
             return;
-        Engine::Transform* button = start->Transform().Find("StartButton");
-        if (auto* rect = dynamic_cast<Engine::RectTransform*>(button))
+        // The coins earned while away come first, as a player takes them before playing.
+        if (PXGameplay::OfflineEarningsPopUp::IsShowing())
         {
-            Engine::Vec3 corners[4];
-            rect->GetWorldCorners(corners);
-            m_finger = Engine::Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+            if (auto* popUp = Engine::Object::FindObjectOfType<PXGameplay::OfflineEarningsPopUp>().Get())
+            {
+                if (Engine::Transform* panel = popUp->Transform().Find("Panel"))
+                    AimAt(panel->Find("ContinueButton"));
+                m_offlineEarningsOffered = popUp->Amount();
+                press();
+                enter(Phase::TapContinue);
+            }
+            return;
         }
+        AimAt(start->Transform().Find("StartButton"));
         press();
         enter(Phase::TapStart);
         return;
     }
+    case Phase::TapContinue:
+        if (m_phaseFrames == 2)
+            release();
+        else if (m_phaseFrames > 2 && !PXGameplay::OfflineEarningsPopUp::IsShowing())
+        {
+            m_offlineEarningsPaid += m_offlineEarningsOffered;
+            m_offlineEarningsOffered = 0;
+            enter(Phase::WaitStartScreen);
+        }
+        return;
     case Phase::TapStart:
         if (m_phaseFrames == 2)
         {
@@ -160,9 +190,13 @@ void Autoplay::BeforeFrame()
 
 std::string Autoplay::Summary() const
 {
-    char line[160];
-    std::snprintf(line, sizeof(line),
-                  "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d}",
-                  m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount());
+    const Engine::Ref<PXGameplay::SimpleBank> bank = PXGameplay::SimpleBank::Instance();
+    char line[256];
+    std::snprintf(
+        line, sizeof(line),
+        "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d, "
+        "\"coins\": %lld, \"offlineEarningsPaid\": %lld}",
+        m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount(),
+        static_cast<long long>(bank ? bank->Money() : 0), static_cast<long long>(m_offlineEarningsPaid));
     return line;
 }

@@ -3,6 +3,11 @@
 #include "engine/math/Types.h"
 
 #include <cstdint>
+
+namespace Engine
+{
+class Transform;
+}
 #include <string>
 
 // A scripted finger that plays the whole game through the engine's input simulator only: it taps the
@@ -21,13 +26,15 @@ public:
     // The reveal was reached and shown for a while.
     bool Done() const { return m_phase == Phase::Done; }
     bool RevealReached() const { return m_revealFrame >= 0; }
-    // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T}
+    // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T, "coins": C,
+    //  "offlineEarningsPaid": P}
     std::string Summary() const;
 
 private:
     enum class Phase
     {
         WaitStartScreen,
+        TapContinue,
         TapStart,
         WaitSaw,
         Cutting,
@@ -36,6 +43,8 @@ private:
         Done,
     };
     void Observe();
+    // Puts the finger on the middle of a UI control.
+    void AimAt(Engine::Transform* control);
 
     Engine::InputSimulator m_input;
     Phase m_phase = Phase::WaitStartScreen;
@@ -46,4 +55,6 @@ private:
     int32_t m_slicesCut = 0;
     int32_t m_piecesReleased = 0;
     int32_t m_revealFrame = -1;
+    int64_t m_offlineEarningsOffered = 0; // shown by the pop-up the finger is pressing continue on
+    int64_t m_offlineEarningsPaid = 0;
 };
