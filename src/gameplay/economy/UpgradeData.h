@@ -23,7 +23,7 @@ public:
     int32_t attemptsWhilstAvailableBeforeUpgradeHint = 0; // -1: never hint
     int32_t freeUpgradeAfterUpgradingChance = 0;          // percent
     bool forceUpgradeOnHint = false;
-    std::vector<float> manualEntry; // a price per level; overrides the curve when not empty
+    std::vector<float> manualEntry = {}; // a price per level; overrides the curve when not empty
 
     ENGINE_FIELDS(exponential, quadratic, initialValue, increaseValue, gamesPlayedThisBootBeforeAdsOffered,
                   attemptsWhilstAvailableBeforeUpgradeHint, freeUpgradeAfterUpgradingChance,
@@ -40,7 +40,7 @@ public:
     bool quadratic = false;
     float initialValue = 0.0f;
     float increaseValue = 0.0f;
-    std::vector<float> manualEntry;
+    std::vector<float> manualEntry = {};
 
     ENGINE_FIELDS(exponential, quadratic, initialValue, increaseValue, manualEntry)
 };
