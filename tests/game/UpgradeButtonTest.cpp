@@ -1,7 +1,7 @@
+#include "gameplay/economy/UpgradeButton.h"
 #include "gameplay/economy/EconomyKit.h"
 #include "gameplay/economy/ProjectUpgrades.h"
 #include "gameplay/economy/SimpleBank.h"
-#include "gameplay/economy/UpgradeButton.h"
 #include "gameplay/economy/UpgradeData.h"
 #include "gameplay/economy/UpgradeManager.h"
 
@@ -49,8 +49,9 @@ struct ButtonWorld : ::testing::Test
     {
         if (screen)
             Engine::Object::DestroyImmediate(screen);
-        screen = &Engine::Instantiate(Engine::Resources::Load<Engine::GameObject>("Prefabs/Screens/StartScreen"),
-                                      &w.canvas->Transform(), false);
+        screen =
+            &Engine::Instantiate(Engine::Resources::Load<Engine::GameObject>("Prefabs/Screens/StartScreen"),
+                                 &w.canvas->Transform(), false);
         w.world.Step(2);
         return *screen->GetComponentInChildren<UpgradeButton>();
     }
@@ -58,7 +59,8 @@ struct ButtonWorld : ::testing::Test
     std::string Label(const char* name) const
     {
         Engine::Transform* face = screen->Transform().Find("UpgradeButton")->Find("Face");
-        Engine::Transform* at = std::string(name) == "Cost" ? face->Find("Price")->Find("Cost") : face->Find(name);
+        Engine::Transform* at =
+            std::string(name) == "Cost" ? face->Find("Price")->Find("Cost") : face->Find(name);
         return at->GameObject().GetComponent<Engine::Text>()->GetText();
     }
     static std::string State(UpgradeButton& button)

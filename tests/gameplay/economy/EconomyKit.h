@@ -16,7 +16,8 @@ namespace EconomyKit
 // The game's buckets, as the boot scene's supplier adds them.
 struct GameBuckets final : PXCore::SaveData::SaveDataManager::IDelegate
 {
-    void CreateProjectBuckets(std::vector<std::unique_ptr<PXCore::SaveData::BucketBase>>& bucketsToAdd) override
+    void
+    CreateProjectBuckets(std::vector<std::unique_ptr<PXCore::SaveData::BucketBase>>& bucketsToAdd) override
     {
         bucketsToAdd.push_back(std::make_unique<BucketGameplaySubmodule>());
         bucketsToAdd.push_back(std::make_unique<BucketGameplay>());
@@ -63,13 +64,14 @@ private:
         canvas = &Engine::GameObject::Create("Canvas", nullptr, Engine::GameObject::TransformKind::Rect);
         delegate.canvas = &canvas->AddComponent<Engine::Canvas>();
         coreUI.Initialise(&delegate);
-        PXCore::Umbrella::InitialiseCoreUmbrella(store.get(), nullptr, nullptr, nullptr, &coreUI, nullptr, {});
+        PXCore::Umbrella::InitialiseCoreUmbrella(store.get(), nullptr, nullptr, nullptr, &coreUI, nullptr,
+                                                 {});
     }
 };
 
 // Data made in code: a linear curve unless the test changes it.
-inline std::unique_ptr<PXGameplay::UpgradeData> LinearUpgrade(int64_t initialCost, float costStep,
-                                                              float initialValue = 1.0f, float valueStep = 1.0f)
+inline std::unique_ptr<PXGameplay::UpgradeData>
+LinearUpgrade(int64_t initialCost, float costStep, float initialValue = 1.0f, float valueStep = 1.0f)
 {
     auto data = std::make_unique<PXGameplay::UpgradeData>();
     PXGameplay::UpgradeCost cost;

@@ -42,8 +42,14 @@ struct OfflineWorld
     }
     ~OfflineWorld() { Engine::Log::SetConsoleEnabled(true); }
 
-    static OfflineEarningsPopUp* PopUp() { return Engine::Object::FindObjectOfType<OfflineEarningsPopUp>().Get(); }
-    static int PopUpCount() { return static_cast<int>(Engine::Object::FindObjectsOfType<OfflineEarningsPopUp>().size()); }
+    static OfflineEarningsPopUp* PopUp()
+    {
+        return Engine::Object::FindObjectOfType<OfflineEarningsPopUp>().Get();
+    }
+    static int PopUpCount()
+    {
+        return static_cast<int>(Engine::Object::FindObjectsOfType<OfflineEarningsPopUp>().size());
+    }
 };
 } // namespace
 
@@ -86,7 +92,8 @@ TEST(OfflineEarnings, ContinuePaysOnceShowsTheAmountAndRestartsTheClock)
     OfflineWorld o(10.0f, 3 * 3600);
     OfflineEarningsPopUp* popUp = OfflineWorld::PopUp();
     ASSERT_NE(popUp, nullptr);
-    const Engine::Text* amount = popUp->Transform().Find("Panel")->Find("Amount")->GameObject().GetComponent<Engine::Text>();
+    const Engine::Text* amount =
+        popUp->Transform().Find("Panel")->Find("Amount")->GameObject().GetComponent<Engine::Text>();
     EXPECT_EQ(amount->GetText(), "$1,200");
     o.w.world.Clock().Advance(5.0);
     popUp->OnContinueButtonPressed();

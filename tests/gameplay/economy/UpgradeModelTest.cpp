@@ -30,13 +30,19 @@ TEST(UpgradeData, CostCurves)
         {"linear level 0", {.initialValue = 100, .increaseValue = 2.5f}, 0, 100},
         {"linear, 2.5 rounds to 2", {.initialValue = 100, .increaseValue = 2.5f}, 2, 104},
         {"linear, 3.5 rounds to 4", {.initialValue = 100, .increaseValue = 3.5f}, 2, 108},
-        {"exponential drops the fraction", {.exponential = true, .initialValue = 100, .increaseValue = 1.5f}, 3, 337},
+        {"exponential drops the fraction",
+         {.exponential = true, .initialValue = 100, .increaseValue = 1.5f},
+         3,
+         337},
         {"quadratic", {.quadratic = true, .initialValue = 10, .increaseValue = 0.5f}, 3, 14},
         {"manual entry", {.initialValue = 999, .manualEntry = {10.9f, 20, 30}}, 0, 10},
         {"manual entry past its end", {.manualEntry = {10, 20, 30}}, 5, 30},
         // Past the 64-bit range the price saturates instead of converting out of range.
         {"steep exponential", {.exponential = true, .initialValue = 1000, .increaseValue = 10.0f}, 30, MAX},
-        {"exponential to infinity", {.exponential = true, .initialValue = 1000, .increaseValue = 10.0f}, 400, MAX},
+        {"exponential to infinity",
+         {.exponential = true, .initialValue = 1000, .increaseValue = 10.0f},
+         400,
+         MAX},
         {"huge linear step", {.initialValue = 1, .increaseValue = 1e30f}, 3, MAX},
         {"linear sum overflows", {.initialValue = MAX - 5, .increaseValue = 10.0f}, 1, MAX},
         {"huge manual entry", {.manualEntry = {1e25f}}, 0, MAX},
@@ -65,9 +71,23 @@ TEST(UpgradeData, ValueCurvesAndTheInternalCap)
         {"quadratic", {.quadratic = true, .initialValue = 1, .increaseValue = 0.5f}, {}, 3, true, 5.5f},
         {"exponential", {.exponential = true, .initialValue = 2, .increaseValue = 3}, {}, 2, true, 18.0f},
         {"manual past its end", {.manualEntry = {1, 2, 3}}, {}, 7, true, 3.0f},
-        {"internal cap holds the value", {.initialValue = 0, .increaseValue = 1}, {true, true, 5}, 8, true, 5.0f},
-        {"uncapped form ignores it", {.initialValue = 0, .increaseValue = 1}, {true, true, 5}, 8, false, 8.0f},
-        {"a plain cap does not hold the value", {.initialValue = 0, .increaseValue = 1}, {true, false, 5}, 8, true,
+        {"internal cap holds the value",
+         {.initialValue = 0, .increaseValue = 1},
+         {true, true, 5},
+         8,
+         true,
+         5.0f},
+        {"uncapped form ignores it",
+         {.initialValue = 0, .increaseValue = 1},
+         {true, true, 5},
+         8,
+         false,
+         8.0f},
+        {"a plain cap does not hold the value",
+         {.initialValue = 0, .increaseValue = 1},
+         {true, false, 5},
+         8,
+         true,
          8.0f},
     };
     for (const Case& c : cases)
@@ -122,7 +142,8 @@ TEST(UpgradeManager, LevelsComeFromTheStoreAndUpgradeStoresTheNext)
     EXPECT_EQ(upgrades->GetLastUpgradeType(), "speed");
     ASSERT_NE(w.Stored("upgrade_manager_upgradespeed"), nullptr);
     EXPECT_EQ(*w.Stored("upgrade_manager_upgradespeed"), PXCore::SaveData::SaveValue(4));
-    UpgradeManager::UpgradeUpgraded.Remove({&announced, [&announced](const std::string& n) { announced = n; }});
+    UpgradeManager::UpgradeUpgraded.Remove(
+        {&announced, [&announced](const std::string& n) { announced = n; }});
 }
 
 TEST(UpgradeManager, UnknownAndTwiceRegisteredNamesAreProgrammingErrors)
@@ -145,7 +166,8 @@ TEST(UpgradeManager, DecayStepsUntilTheValueReachesItsMinimum)
 {
     EconomyKit::EconomyWorld w;
     auto data = EconomyKit::LinearUpgrade(100, 50, 2.0f, 0.0f);
-    data->SetDecaySettings(PXGameplay::UpgradeDecayData{.minValue = 1, .maxValue = 10, .enabled = true, .decay = 0.5f});
+    data->SetDecaySettings(
+        PXGameplay::UpgradeDecayData{.minValue = 1, .maxValue = 10, .enabled = true, .decay = 0.5f});
     const Engine::Ref<UpgradeManager> upgrades = UpgradeManager::Instance();
     upgrades->Register("grip", data.get(), 0);
     struct Step
@@ -161,6 +183,7 @@ TEST(UpgradeManager, DecayStepsUntilTheValueReachesItsMinimum)
         EXPECT_FLOAT_EQ(upgrades->GetValue("grip"), step.value);
     }
     // Disabled decay neither steps nor lowers the value.
-    data->SetDecaySettings(PXGameplay::UpgradeDecayData{.minValue = 1, .maxValue = 10, .enabled = false, .decay = 0.5f});
+    data->SetDecaySettings(
+        PXGameplay::UpgradeDecayData{.minValue = 1, .maxValue = 10, .enabled = false, .decay = 0.5f});
     EXPECT_FLOAT_EQ(upgrades->GetValue("grip"), 2.0f);
 }
