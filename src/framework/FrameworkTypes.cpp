@@ -3,6 +3,7 @@
 #include "audio/AudioTypes.h"
 #include "capture/CaptureTypes.h"
 #include "core/CoreTypes.h"
+#include "gameplay/economy/EconomyTypes.h"
 #include "gameplay/kit/KitTypes.h"
 #include "gameplay/motion/MotionTypes.h"
 #include "haptics/HapticsTypes.h"
@@ -18,6 +19,7 @@ void RegisterFrameworkTypes()
     PXUserInterface::RegisterUserInterfaceTypes();
     PXGameplay::RegisterMotionTypes();
     PXGameplay::RegisterKitTypes();
+    PXGameplay::RegisterEconomyTypes();
     RegisterCaptureTypes();
 }
 } // namespace PXCore

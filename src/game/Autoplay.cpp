@@ -10,6 +10,8 @@
 #include "game/Chainsaw.h"
 #include "game/GameManager.h"
 #include "game/screens/StartScreen.h"
+#include "gameplay/economy/OfflineEarningsPopUp.h"
+#include "gameplay/economy/SimpleBank.h"
 
 namespace
 {
@@ -28,6 +30,16 @@ Autoplay::Autoplay()
 Autoplay::~Autoplay()
 {
     Engine::Application::SetInputSimulator(nullptr);
+}
+
+void Autoplay::AimAt(Engine::Transform* control)
+{
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(control))
+    {
+        Engine::Vec3 corners[4];
+        rect->GetWorldCorners(corners);
+        m_finger = Engine::Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
 }
 
 void Autoplay::BeforeFrame()
@@ -62,17 +74,29 @@ void Autoplay::BeforeFrame()
         StartScreen* start = Engine::Object::FindObjectOfType<StartScreen>().Get();
         if (!start || m_phaseFrames < LOOK_AT_START_SCREEN)
             return;
-        Engine::Transform* button = start->Transform().Find("StartButton");
-        if (auto* rect = dynamic_cast<Engine::RectTransform*>(button))
+        // The coins earned while away come first, as a player takes them before playing.
+        if (PXGameplay::OfflineEarningsPopUp::IsShowing())
         {
-            Engine::Vec3 corners[4];
-            rect->GetWorldCorners(corners);
-            m_finger = Engine::Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+            if (auto* popUp = Engine::Object::FindObjectOfType<PXGameplay::OfflineEarningsPopUp>().Get())
+            {
+                if (Engine::Transform* panel = popUp->Transform().Find("Panel"))
+                    AimAt(panel->Find("ContinueButton"));
+                press();
+                enter(Phase::TapContinue);
+            }
+            return;
         }
+        AimAt(start->Transform().Find("StartButton"));
         press();
         enter(Phase::TapStart);
         return;
     }
+    case Phase::TapContinue:
+        if (m_phaseFrames == 2)
+            release();
+        else if (m_phaseFrames > 2 && !PXGameplay::OfflineEarningsPopUp::IsShowing())
+            enter(Phase::WaitStartScreen);
+        return;
     case Phase::TapStart:
         if (m_phaseFrames == 2)
         {

@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <string>
 
+namespace Engine
+{
+class Transform;
+}
+
 // A scripted finger that plays the whole game through the engine's input simulator only: it taps the
 // start button, holds to cut each ring, and between rings drags down until the saw touches the next
 // one. It reads the game's state to know what a player would see, never to change it.
@@ -28,6 +33,7 @@ private:
     enum class Phase
     {
         WaitStartScreen,
+        TapContinue,
         TapStart,
         WaitSaw,
         Cutting,
@@ -35,6 +41,8 @@ private:
         Reveal,
         Done,
     };
+    // Puts the finger on the middle of a UI control.
+    void AimAt(Engine::Transform* control);
 
     Engine::InputSimulator m_input;
     Phase m_phase = Phase::WaitStartScreen;

@@ -6,6 +6,9 @@
 #include "engine/scene/SceneManager.h"
 #include "game/GameScreenManager.h"
 #include "game/Tree.h"
+#include "gameplay/economy/ProjectUpgrades.h"
+#include "gameplay/economy/UpgradeData.h"
+#include "gameplay/economy/UpgradeManager.h"
 #include "user_interface/ScreenManager.h"
 
 namespace
@@ -16,8 +19,24 @@ constexpr const char* GAME_SCENE = "Game";
 void GameManager::Init()
 {
     PXUserInterface::ScreenManager::Instance()->SetRootCanvas(m_canvas);
+    // The start screen's upgrade button needs its upgrade; the offline-earnings check that Configure
+    // runs opens its pop-up above the start screen, so it comes after the push.
+    RegisterUpgrades();
     GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+    PXGameplay::UpgradeManager::Instance()->Configure(false);
     LoadGameScene(GameSceneUse::Backdrop);
+}
+
+void GameManager::RegisterUpgrades()
+{
+    if (!m_offlineEarningsUpgrade)
+    {
+        Debugger::Log("GameManager: no offline-earnings upgrade data is set; nothing is earned while away",
+                      Debugger::ERROR, SharedSystems::ECONOMY);
+        return;
+    }
+    PXGameplay::UpgradeManager::Instance()->RegisterOfflineEarnings(
+        PXGameplay::ProjectUpgrades::OFFLINE_EARNINGS, m_offlineEarningsUpgrade, 0);
 }
 
 void GameManager::OnDestroy()

@@ -9,6 +9,10 @@ class Scene;
 enum class LoadSceneMode;
 } // namespace Engine
 class Chainsaw;
+namespace PXGameplay
+{
+class UpgradeData;
+}
 
 // The game-level manager: gives the screen stack its canvas, opens the start screen, keeps a fresh
 // game scene loaded (behind the start screen, or for a play) and knows the live chainsaw.
@@ -37,10 +41,12 @@ protected:
 
 private:
     void OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode);
+    void RegisterUpgrades();
 
-    Engine::Ref<Engine::Canvas> m_canvas; // designer-set
+    Engine::Ref<Engine::Canvas> m_canvas;                          // designer-set
+    Engine::Ref<PXGameplay::UpgradeData> m_offlineEarningsUpgrade; // designer-set
     Engine::Ref<::Chainsaw> m_chainsaw;
     bool m_listening = false;
     bool m_introOnLoad = false;
-    ENGINE_FIELDS(m_canvas)
+    ENGINE_FIELDS(m_canvas, m_offlineEarningsUpgrade)
 };

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h" // complete field types for the registration
+#include "engine/ui/Text.h"
 #include "game/CameraController.h"
 #include "game/Chainsaw.h"
 #include "game/GameAudio.h"
@@ -19,11 +20,13 @@
 #include "game/Sliceable.h"
 #include "game/Stump.h"
 #include "game/Tree.h"
+#include "game/screens/CoinLabel.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LevelCompleteScreen.h"
 #include "game/screens/LevelSelectScreen.h"
 #include "game/screens/StartScreen.h"
+#include "gameplay/economy/UpgradeData.h"
 
 void RegisterGameTypes()
 {
@@ -39,4 +42,5 @@ void RegisterGameTypes()
     Engine::RegisterType<Tree>();
     Engine::RegisterType<CameraController>();
     Engine::RegisterType<GameAudio>();
+    Engine::RegisterType<CoinLabel>();
 }

@@ -3,7 +3,8 @@
 #include <string>
 
 // What the plays of one run reached, read from the game's state as a player would see it: the rings,
-// the rings cut, the pieces broken off and the frame the reveal began. A run with several plays keeps
+// the rings cut, the pieces broken off, the frame the reveal began, the coins in the bank and the
+// offline earnings the pop-up paid. A run with several plays keeps
 // the furthest any of them got. The autoplay and --report print it as one JSON line.
 class PlayReport
 {
@@ -13,12 +14,19 @@ public:
     bool RevealReached() const { return m_revealFrame >= 0; }
     int32_t RevealFrame() const { return m_revealFrame; }
     int32_t SlicesCut() const { return m_slicesCut; }
-    // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T}
+    int64_t OfflineEarningsPaid() const { return m_offlineEarningsPaid; }
+    // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T, "coins": C,
+    //  "offlineEarningsPaid": P}
     std::string Summary() const;
 
 private:
+    void ObserveOfflineEarnings();
+
     int32_t m_slices = 0;
     int32_t m_slicesCut = 0;
     int32_t m_piecesReleased = 0;
     int32_t m_revealFrame = -1;
+    int64_t m_offlineEarningsOffered = 0; // shown by the pop-up that is open now
+    int64_t m_moneyWhenOffered = 0;
+    int64_t m_offlineEarningsPaid = 0;
 };

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // Rounding: display formats ("F", "N", "P", "E", "G" with a precision, custom patterns) round halves
@@ -774,6 +775,25 @@ const Culture& Culture::Invariant()
 {
     static const Culture invariant;
     return invariant;
+}
+
+namespace
+{
+Culture& CurrentCulture()
+{
+    static Culture current{",", "."}; // en-US
+    return current;
+}
+} // namespace
+
+const Culture& Culture::Current()
+{
+    return CurrentCulture();
+}
+
+void Culture::SetCurrent(Culture culture)
+{
+    CurrentCulture() = std::move(culture);
 }
 
 std::string Format::Value(const FormatArg& arg, std::string_view pattern, const Culture& culture)

@@ -15,6 +15,10 @@ struct Culture
     std::string decimalSeparator = ".";
 
     static const Culture& Invariant();
+    // The player's culture, for texts shown on screen; en-US (the invariant separators) until
+    // SetCurrent says otherwise.
+    static const Culture& Current();
+    static void SetCurrent(Culture culture);
 };
 
 // One argument of a composite format, viewed (not copied) for the duration of the call.

@@ -2,6 +2,12 @@
 
 #include "game/GameManager.h"
 #include "game/GameScreenManager.h"
+#include "gameplay/economy/SimpleBank.h"
+
+void LevelCompleteScreen::Start()
+{
+    PXGameplay::SimpleBank::Instance()->AddMoney(LEVEL_COMPLETE_COINS, "level_complete");
+}
 
 void LevelCompleteScreen::ResetGame()
 {
