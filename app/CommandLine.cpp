@@ -38,6 +38,8 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_option("--record", options.recordDir,
                    "Record every frame as a PNG into DIR at 30 frames per second, plus DIR/capture.json");
+    app.add_flag("--debug-menu", options.debugMenu, "Build the developer menu at start");
+    app.add_option("--debug-page", options.debugPage, "Open the developer menu on this page at start");
     try
     {
         app.parse(argc, argv);
@@ -106,6 +108,8 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
     }
     else if (options.headless)
         options.platform = PlatformKind::Headless;
+    if (!options.debugPage.empty())
+        options.debugMenu = true;
     // Without a window there is no one to set the pace: frames are of a fixed length either way.
     options.headless = options.platform != PlatformKind::Window;
     return -1;

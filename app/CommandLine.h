@@ -36,6 +36,8 @@ struct StumpcutOptions
     float safeAreaBottom = 0.0f;
     uint32_t seed = 0;
     std::string recordDir;       // capture recording: every frame as a PNG at 30 fps, plus capture.json
+    bool debugMenu = false;      // the developer menu (always on in builds made with STUMPCUT_DEBUG_MENU)
+    std::string debugPage;       // open the menu on this page at start (implies debugMenu)
 };
 
 // Fills options; returns -1 to go on, or the exit code to end with (0 after --help, 2 on bad input).
