@@ -46,9 +46,8 @@ void DebugLogger::Initialize(const std::vector<Engine::Text*>& texts)
     }
     if (m_listenerToken == 0)
         m_listenerToken = Engine::Log::AddListener(
-            [this](const std::string& message, const std::string& stackTrace, Engine::LogType type) {
-                HandleNewLog(message, stackTrace, type);
-            });
+            [this](const std::string& message, const std::string& stackTrace, Engine::LogType type)
+            { HandleNewLog(message, stackTrace, type); });
     if (Engine::Ref<LogsCollector> collector = Engine::Object::FindObjectOfType<LogsCollector>())
     {
         for (const LogsCollector::Log& log : collector->GetLogs())
@@ -119,7 +118,8 @@ void DebugLogger::Queue(const std::string& logString, const std::string& stackTr
     }
 }
 
-void DebugLogger::HandleNewLog(const std::string& logString, const std::string& stackTrace, Engine::LogType type)
+void DebugLogger::HandleNewLog(const std::string& logString, const std::string& stackTrace,
+                               Engine::LogType type)
 {
     Queue(logString, stackTrace, type);
     // A message that arrives while one is being handled (a listener of the update that logs) is

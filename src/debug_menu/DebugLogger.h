@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/ui/Text.h"
 #include "debug_menu/DebugLoggerText.h"
+#include "engine/ui/Text.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -51,7 +51,10 @@ public:
     static std::string GetStylisedLogType(Engine::LogType type);
 
     void AddOnLoggerUpdated(const Engine::Delegate<void()>& listener) { OnLoggerUpdatedEvent.Add(listener); }
-    void RemoveOnLoggerUpdated(const Engine::Delegate<void()>& listener) { OnLoggerUpdatedEvent.Remove(listener); }
+    void RemoveOnLoggerUpdated(const Engine::Delegate<void()>& listener)
+    {
+        OnLoggerUpdatedEvent.Remove(listener);
+    }
 
     // Logs a problem of the logger itself. The engine does not hand a message logged while its
     // listeners run back to them, so one raised while a message is handled is queued here instead of

@@ -56,20 +56,22 @@ void DebugLoggerDebugPage::Config(const std::string& title)
         Engine::Object::Destroy(&m_grid->GameObject());
     m_grid = {};
     if (!m_scrollView)
-        throw Engine::NullReferenceError("DebugLoggerDebugPage \"" + title + "\": the page shell has no \"Scroll\"");
+        throw Engine::NullReferenceError("DebugLoggerDebugPage \"" + title +
+                                         "\": the page shell has no \"Scroll\"");
 
     Engine::RectTransform& scroll = RectOf(*m_scrollView);
     Engine::GameObject& panel = DebugMenuCreatorTool::CreateUIObject("LoggerPanel", *scroll.Parent());
-    DebugMenuCreatorTool::AddRectTransform(panel, scroll.SizeDelta().x, scroll.SizeDelta().y - MENU_OPTIONS_HEIGHT, 0,
-                                           0, 1, 1, 0, 0, 0, scroll.AnchoredPosition().x, scroll.AnchoredPosition().y,
-                                           1, 1);
+    DebugMenuCreatorTool::AddRectTransform(panel, scroll.SizeDelta().x,
+                                           scroll.SizeDelta().y - MENU_OPTIONS_HEIGHT, 0, 0, 1, 1, 0, 0, 0,
+                                           scroll.AnchoredPosition().x, scroll.AnchoredPosition().y, 1, 1);
     panel.AddComponent<Engine::Image>().SetColor(PANEL_GREY);
     m_loggerPanel = Engine::Ref<Engine::GameObject>(&panel);
     StartCoroutine(BuildAfterLayout());
 }
 
 Engine::Text& DebugLoggerDebugPage::AddOption(Engine::Transform& strip, const std::string& name,
-                                              const std::string& label, void (DebugLoggerDebugPage::*action)())
+                                              const std::string& label,
+                                              void (DebugLoggerDebugPage::*action)())
 {
     Engine::GameObject& object = DebugMenuCreatorTool::CreateUIObject(name, strip);
     DebugMenuCreatorTool::AddRectTransform(object);
@@ -79,7 +81,8 @@ Engine::Text& DebugLoggerDebugPage::AddOption(Engine::Transform& strip, const st
     button.SetTargetGraphic(&image);
     button.SetColors(Colours(1.0f, 0.98f, 0.95f));
     button.OnClick().AddListener([this, action] { (this->*action)(); });
-    Engine::Text& text = DebugMenuCreatorTool::CreateFillParentText(object.Transform(), "Text", label, TEXT_GREY, 40);
+    Engine::Text& text =
+        DebugMenuCreatorTool::CreateFillParentText(object.Transform(), "Text", label, TEXT_GREY, 40);
     text.SetFontSize(40);
     return text;
 }
@@ -114,12 +117,14 @@ Engine::Routine DebugLoggerDebugPage::BuildAfterLayout()
         const char* name;
         Engine::Vec2 anchorMin, anchorMax, pivot;
         int32_t direction;
-    } zones[] = {{"ScrollButtonUp", {0, 0.5f}, {1, 1}, {1, 1}, -1}, {"ScrollButtonDown", {0, 0}, {1, 0.5f}, {0, 0}, 1}};
+    } zones[] = {{"ScrollButtonUp", {0, 0.5f}, {1, 1}, {1, 1}, -1},
+                 {"ScrollButtonDown", {0, 0}, {1, 0.5f}, {0, 0}, 1}};
     for (const auto& zone : zones)
     {
         Engine::GameObject& object = DebugMenuCreatorTool::CreateUIObject(zone.name, panel.Transform());
-        DebugMenuCreatorTool::AddRectTransform(object, 0, 0, zone.anchorMin.x, zone.anchorMin.y, zone.anchorMax.x,
-                                               zone.anchorMax.y, 0, 0, 0, 0, 0, zone.pivot.x, zone.pivot.y);
+        DebugMenuCreatorTool::AddRectTransform(object, 0, 0, zone.anchorMin.x, zone.anchorMin.y,
+                                               zone.anchorMax.x, zone.anchorMax.y, 0, 0, 0, 0, 0,
+                                               zone.pivot.x, zone.pivot.y);
         Engine::Image& image = object.AddComponent<Engine::Image>();
         Engine::Button& button = object.AddComponent<Engine::Button>();
         button.SetTargetGraphic(&image);
@@ -129,8 +134,8 @@ Engine::Routine DebugLoggerDebugPage::BuildAfterLayout()
 
     const Engine::Rect panelArea = panelRect.GetRect();
     Engine::GameObject& bar = DebugMenuCreatorTool::CreateUIObject("LoggerScrollbar", *panelRect.Parent());
-    Engine::RectTransform& barRect = DebugMenuCreatorTool::AddRectTransform(bar, 15, panelArea.height, 0.5f, 0.5f,
-                                                                            0.5f, 0.5f, 0, 0, 0, 0, 0, 1, 1);
+    Engine::RectTransform& barRect = DebugMenuCreatorTool::AddRectTransform(
+        bar, 15, panelArea.height, 0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0, 0, 1, 1);
     barRect.SetLocalPosition(panelRect.LocalPosition());
     Engine::GameObject& sliding = DebugMenuCreatorTool::CreateUIObject("SlidingArea", bar.Transform());
     DebugMenuCreatorTool::AddRectTransform(sliding, -20, 0);
@@ -159,19 +164,20 @@ Engine::Routine DebugLoggerDebugPage::BuildAfterLayout()
     AddOption(options.Transform(), "GoToTopButton", "Go To Top", &DebugLoggerDebugPage::GoToTop);
     AddOption(options.Transform(), "GoToBottomButton", "Go To Bottom", &DebugLoggerDebugPage::GoToBottom);
     AddOption(options.Transform(), "SaveLogs", "Save Logs", &DebugLoggerDebugPage::SaveLogsFromButton);
-    m_onScreenToggleText = Engine::Ref<Engine::Text>(&AddOption(
-        options.Transform(), "OnScreenConsoleToggle", "Enable Console", &DebugLoggerDebugPage::ToggleOnScreenConsole));
+    m_onScreenToggleText =
+        Engine::Ref<Engine::Text>(&AddOption(options.Transform(), "OnScreenConsoleToggle", "Enable Console",
+                                             &DebugLoggerDebugPage::ToggleOnScreenConsole));
     AddOption(options.Transform(), "CopyLogs", "Copy", &DebugLoggerDebugPage::CopyLogs);
-    m_severityText = Engine::Ref<Engine::Text>(&AddOption(options.Transform(), "SeverityFilter",
-                                                          SeverityLabel(m_severity),
-                                                          &DebugLoggerDebugPage::CycleSeverityFilter));
+    m_severityText =
+        Engine::Ref<Engine::Text>(&AddOption(options.Transform(), "SeverityFilter", SeverityLabel(m_severity),
+                                             &DebugLoggerDebugPage::CycleSeverityFilter));
 
     Engine::GameObject& search = DebugMenuCreatorTool::CreateUIObject("SearchField", options.Transform());
     DebugMenuCreatorTool::AddRectTransform(search);
     Engine::Text& searchText =
         DebugMenuCreatorTool::CreateFillParentText(search.Transform(), "Text", "", TEXT_GREY, 40);
-    Engine::Text& placeholder =
-        DebugMenuCreatorTool::CreateFillParentText(search.Transform(), "Placeholder", "Search", {0.6f, 0.6f, 0.6f, 1}, 40);
+    Engine::Text& placeholder = DebugMenuCreatorTool::CreateFillParentText(
+        search.Transform(), "Placeholder", "Search", {0.6f, 0.6f, 0.6f, 1}, 40);
     placeholder.SetFontStyle(Engine::FontStyle::Italic);
     Engine::Image& searchImage = search.AddComponent<Engine::Image>();
     searchImage.SetColor({0.25f, 0.25f, 0.25f, 1.0f});
@@ -185,7 +191,8 @@ Engine::Routine DebugLoggerDebugPage::BuildAfterLayout()
     Engine::Object::Destroy(&m_scrollView->GameObject());
     m_scrollView = {};
     // The display is measured once, when the logger takes it: its size must be the laid-out one.
-    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform&>(content.Transform()));
+    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(
+        static_cast<Engine::RectTransform&>(content.Transform()));
     SetupDebugLogger();
     if (IsActiveAndEnabled())
         Listen(true);
@@ -212,9 +219,9 @@ void DebugLoggerDebugPage::Listen(bool listen)
     if (!m_debugLogger || listen == m_listening)
         return;
     if (listen)
-        m_debugLogger->AddOnLoggerUpdated({this, &DebugLoggerDebugPage::UpdateLog});
+        m_debugLogger->AddOnLoggerUpdated({this, &DebugLoggerDebugPage::OnLoggerUpdated});
     else
-        m_debugLogger->RemoveOnLoggerUpdated({this, &DebugLoggerDebugPage::UpdateLog});
+        m_debugLogger->RemoveOnLoggerUpdated({this, &DebugLoggerDebugPage::OnLoggerUpdated});
     m_listening = listen;
     if (listen)
         UpdateLog();
@@ -228,6 +235,14 @@ void DebugLoggerDebugPage::OnEnable()
 void DebugLoggerDebugPage::OnDisable()
 {
     Listen(false);
+}
+
+void DebugLoggerDebugPage::LateUpdate()
+{
+    if (!m_updatePending)
+        return;
+    m_updatePending = false;
+    UpdateLog();
 }
 
 void DebugLoggerDebugPage::OnDestroy()
@@ -313,7 +328,8 @@ void DebugLoggerDebugPage::ToggleOnScreenConsole()
     if (m_onScreenDebugConsole)
         m_onScreenDebugConsole->SetEnabled(m_onScreenConsoleEnabled);
     if (m_onScreenToggleText)
-        m_onScreenToggleText->SetText(std::string(m_onScreenConsoleEnabled ? "Disable" : "Enable") + " Console");
+        m_onScreenToggleText->SetText(std::string(m_onScreenConsoleEnabled ? "Disable" : "Enable") +
+                                      " Console");
 }
 
 std::string DebugLoggerDebugPage::SeverityLabel(LoggerSeverityFilter filter)

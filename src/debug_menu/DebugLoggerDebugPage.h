@@ -1,11 +1,11 @@
 #pragma once
+#include "debug_menu/DebugLogger.h"
+#include "debug_menu/DebugLoggerText.h"
+#include "debug_menu/OnScreenDebugConsole.h"
+#include "debug_menu/PellixDebugPage.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
-#include "debug_menu/DebugLogger.h"
-#include "debug_menu/OnScreenDebugConsole.h"
-#include "debug_menu/DebugLoggerText.h"
-#include "debug_menu/PellixDebugPage.h"
 
 #include <string>
 
@@ -58,6 +58,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // The window is refreshed once a frame, before drawing, however many lines came in it.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -66,6 +68,7 @@ private:
     Engine::Text& AddOption(Engine::Transform& strip, const std::string& name, const std::string& label,
                             void (DebugLoggerDebugPage::*action)());
     void ApplyFilter();
+    void OnLoggerUpdated() { m_updatePending = true; }
     void Listen(bool listen);
 
     Engine::Ref<Engine::Text> m_loggerText;
@@ -80,5 +83,6 @@ private:
     std::string m_search;
     LoggerSeverityFilter m_severity = LoggerSeverityFilter::All;
     bool m_listening = false;
+    bool m_updatePending = false;
 };
 } // namespace PXDebug

@@ -17,7 +17,7 @@ class DebugLoggerScrollButton : public Engine::Behaviour,
     ENGINE_TYPE(PXDebug::DebugLoggerScrollButton, Engine::Behaviour)
 
 public:
-    static constexpr float MAX_SPEED = 200.0f;   // lines per second
+    static constexpr float MAX_SPEED = 200.0f;    // lines per second
     static constexpr float MAX_SPEED_TIME = 3.0f; // seconds held until then
 
     void Initialize(DebugLoggerDebugPage* loggerUI, int32_t direction);

@@ -6,7 +6,6 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace PXDebug
@@ -18,10 +17,12 @@ bool IsAlnum(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// ASCII only, as the search compares: a locale's rules would cost a call per character.
 std::string Lower(std::string text)
 {
     for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
     return text;
 }
 
@@ -120,7 +121,8 @@ DebugLoggerText::DebugLoggerText(Engine::Text& display)
     Settings.resizeTextForBestFit = false;
 }
 
-DebugLoggerText::DebugLoggerText(Engine::Vec2 worldSize, const Engine::TextGenerationSettings& settings, float scale)
+DebugLoggerText::DebugLoggerText(Engine::Vec2 worldSize, const Engine::TextGenerationSettings& settings,
+                                 float scale)
     : WorldSize(worldSize), Settings(settings), m_scale(scale)
 {
 }
@@ -250,7 +252,8 @@ bool DebugLoggerText::Passes(LoggerSeverityFilter filter, Engine::LogType type)
 
 bool DebugLoggerText::Matches(const LoggerLine& line) const
 {
-    return Passes(m_severity, line.type) && (m_search.empty() || line.plain.find(m_search) != std::string::npos);
+    return Passes(m_severity, line.type) &&
+           (m_search.empty() || line.plain.find(m_search) != std::string::npos);
 }
 
 void DebugLoggerText::SetFilter(std::string search, LoggerSeverityFilter severity)
@@ -275,8 +278,9 @@ const std::string& DebugLoggerText::LineAt(int32_t index) const
     if (index < 0 || index >= LineCount())
         throw std::out_of_range("DebugLoggerText: line " + std::to_string(index) + " of " +
                                 std::to_string(LineCount()));
-    const size_t at = IsFiltered() ? static_cast<size_t>(m_filtered[static_cast<size_t>(index)] - m_firstNumber)
-                                   : static_cast<size_t>(index);
+    const size_t at = IsFiltered()
+                          ? static_cast<size_t>(m_filtered[static_cast<size_t>(index)] - m_firstNumber)
+                          : static_cast<size_t>(index);
     return m_lines[at].text;
 }
 
@@ -288,13 +292,15 @@ float DebugLoggerText::HeightOfLines(int32_t count) const
     return (lineHeight + static_cast<float>(count - 1) * lineHeight * Settings.lineSpacing) * m_scale;
 }
 
-std::string DebugLoggerText::FetchLogs(int32_t firstLineId, int32_t lastLineId, int32_t noLogs, bool upDirection)
+std::string DebugLoggerText::FetchLogs(int32_t firstLineId, int32_t lastLineId, int32_t noLogs,
+                                       bool upDirection)
 {
     DisplayedLoggerLines window;
     const int32_t total = LineCount();
     if (firstLineId < 0 || noLogs < 0 || firstLineId + noLogs > total)
-        Engine::Log::Error("firstLineId: " + std::to_string(firstLineId) + " noLogs: " + std::to_string(noLogs) +
-                           " the range is outside the " + std::to_string(total) + " lines");
+        Engine::Log::Error("firstLineId: " + std::to_string(firstLineId) +
+                           " noLogs: " + std::to_string(noLogs) + " the range is outside the " +
+                           std::to_string(total) + " lines");
     else
         for (int32_t i = 0; i < noLogs; ++i)
             window.Lines.push_back(LineAt(firstLineId + i));
@@ -411,7 +417,8 @@ std::string DebugLoggerText::GetStylizedDebuggerSystem(std::string str)
         const std::string needle = std::string(name) + " ::";
         if (str.find(needle) == std::string::npos)
             continue;
-        const std::string replacement = std::string("<color=") + GREEN_COLOR + ">" + std::string(name) + "</color> ::";
+        const std::string replacement =
+            std::string("<color=") + GREEN_COLOR + ">" + std::string(name) + "</color> ::";
         std::string out;
         size_t from = 0;
         for (size_t at = str.find(needle); at != std::string::npos; at = str.find(needle, from))
@@ -430,7 +437,7 @@ std::string DebugLoggerText::GetStylizedMethod(const std::string& str)
 {
     // ":{2}(( )?[a-zA-Z0-9]*\([a-zA-Z0-9]*\))" -> "::<color=BLUE>$1</color>", written out: a regular
     // expression per line costs more than the whole rest of a line's handling.
-    if (str.find("::") == std::string::npos)
+    if (str.find("::") == std::string::npos || str.find('(') == std::string::npos)
         return str;
     std::string out;
     out.reserve(str.size() + 32);
@@ -471,7 +478,10 @@ std::string DebugLoggerText::GetStylizedMethod(const std::string& str)
 std::string DebugLoggerText::GetStylizedBooleans(const std::string& str)
 {
     // "([T|t]rue|[F|f]alse)" -> "<color=LIGHT_BLUE>$1</color>"; the class [T|t] takes '|' too.
-    auto opens = [](char c, char upper) { return c == upper || c == '|' || c == static_cast<char>(upper + 32); };
+    auto opens = [](char c, char upper)
+    { return c == upper || c == '|' || c == static_cast<char>(upper + 32); };
+    if (str.find("rue") == std::string::npos && str.find("alse") == std::string::npos)
+        return str;
     std::string out;
     size_t i = 0;
     const size_t n = str.size();

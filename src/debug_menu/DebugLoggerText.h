@@ -73,7 +73,8 @@ public:
     // Captures the display's size in world units and its text settings now.
     explicit DebugLoggerText(Engine::Text& display);
     // A display of this world size measured with these settings, world units per text unit `scale`.
-    DebugLoggerText(Engine::Vec2 worldSize, const Engine::TextGenerationSettings& settings, float scale = 1.0f);
+    DebugLoggerText(Engine::Vec2 worldSize, const Engine::TextGenerationSettings& settings,
+                    float scale = 1.0f);
 
     void AddString(std::string_view str, Engine::LogType type = Engine::LogType::Log);
     // Wraps by measured width, character by character (tags take no width).

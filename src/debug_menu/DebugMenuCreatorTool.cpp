@@ -50,13 +50,10 @@ Engine::GameObject& DebugMenuCreatorTool::CreateUIObject(const std::string& name
     return Engine::GameObject::Create(name, &parent, Engine::GameObject::TransformKind::Rect);
 }
 
-Engine::RectTransform& DebugMenuCreatorTool::AddRectTransform(Engine::GameObject& obj, float sizeDeltaX,
-                                                              float sizeDeltaY, float anchorMinX,
-                                                              float anchorMinY, float anchorMaxX,
-                                                              float anchorMaxY, float localPositionX,
-                                                              float localPositionY, float localPositionZ,
-                                                              float anchoredPositionX, float anchoredPositionY,
-                                                              float pivotX, float pivotY)
+Engine::RectTransform& DebugMenuCreatorTool::AddRectTransform(
+    Engine::GameObject& obj, float sizeDeltaX, float sizeDeltaY, float anchorMinX, float anchorMinY,
+    float anchorMaxX, float anchorMaxY, float localPositionX, float localPositionY, float localPositionZ,
+    float anchoredPositionX, float anchoredPositionY, float pivotX, float pivotY)
 {
     auto* rect = dynamic_cast<Engine::RectTransform*>(&obj.Transform());
     if (!rect)
@@ -89,7 +86,8 @@ Engine::Text& DebugMenuCreatorTool::AddTextComponent(Engine::GameObject& obj, co
 
 PellixDebugMenu& DebugMenuCreatorTool::CreateDebugMenu()
 {
-    Engine::GameObject& root = Engine::GameObject::Create(ROOT_NAME, nullptr, Engine::GameObject::TransformKind::Rect);
+    Engine::GameObject& root =
+        Engine::GameObject::Create(ROOT_NAME, nullptr, Engine::GameObject::TransformKind::Rect);
     Engine::Object::DontDestroyOnLoad(&root);
     Engine::Canvas& canvas = root.AddComponent<Engine::Canvas>();
     canvas.SetRenderMode(Engine::Canvas::RenderMode::ScreenSpaceOverlay);
@@ -175,7 +173,8 @@ Engine::GameObject& DebugMenuCreatorTool::CreateDebugPage(Engine::Transform& par
     layout.SetSpacing({0, 10});
     layout.SetConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
     layout.SetConstraintCount(1);
-    grid.AddComponent<Engine::ContentSizeFitter>().SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    grid.AddComponent<Engine::ContentSizeFitter>().SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
 
     Engine::ScrollRect& view = scroll.AddComponent<Engine::ScrollRect>();
     view.SetContent(&gridRect);

@@ -15,13 +15,15 @@ namespace PXDebug
 void DebugMenuDebugPage::AddFunctionButtonsToList()
 {
     const Engine::Color white = Engine::Color::White(), black = Engine::Color::Black();
-    m_buttonVisibleButton =
-        Engine::Ref<PellixDebugButton>(CreateButton({"Button is visible", [this] { SetButtonVisible(); }, white, black}));
+    m_buttonVisibleButton = Engine::Ref<PellixDebugButton>(
+        CreateButton({"Button is visible", [this] { SetButtonVisible(); }, white, black}));
     CreateButton({"Toggle All UI", [this] { HideUI(); }, white, black});
-    CreateButton({"Camera Back Red", [this] { SetCameraBackColour(Engine::Color::Red()); }, black, Engine::Color::Red()});
-    CreateButton(
-        {"Camera Back Green", [this] { SetCameraBackColour(Engine::Color::Green()); }, black, Engine::Color::Green()});
-    CreateButton({"Camera Back Blue", [this] { SetCameraBackColour(Engine::Color::Blue()); }, black, Engine::Color::Blue()});
+    CreateButton({"Camera Back Red", [this] { SetCameraBackColour(Engine::Color::Red()); }, black,
+                  Engine::Color::Red()});
+    CreateButton({"Camera Back Green", [this] { SetCameraBackColour(Engine::Color::Green()); }, black,
+                  Engine::Color::Green()});
+    CreateButton({"Camera Back Blue", [this] { SetCameraBackColour(Engine::Color::Blue()); }, black,
+                  Engine::Color::Blue()});
     CreateButton({"Force Crash", [this] { ForceCrash(); }, Engine::Color::Red(), black});
 }
 

@@ -48,9 +48,12 @@ void DebuggerSettingsDebugPage::Config(const std::string& title)
 void DebuggerSettingsDebugPage::AddFunctionButtonsToList()
 {
     const Engine::Color white = Engine::Color::White(), black = Engine::Color::Black();
-    m_debugButtons.emplace_back("Enable All", [this] { EnableAllSystems(); }, white, black);
-    m_debugButtons.emplace_back("Disable All", [this] { DisableAllSystems(); }, white, black);
-    m_debugButtons.emplace_back("Reset Settings", [this] { ResetSettings(); }, white, black);
+    m_debugButtons.emplace_back(
+        "Enable All", [this] { EnableAllSystems(); }, white, black);
+    m_debugButtons.emplace_back(
+        "Disable All", [this] { DisableAllSystems(); }, white, black);
+    m_debugButtons.emplace_back(
+        "Reset Settings", [this] { ResetSettings(); }, white, black);
 }
 
 void DebuggerSettingsDebugPage::AddFunctionTogglesToList()
@@ -58,11 +61,13 @@ void DebuggerSettingsDebugPage::AddFunctionTogglesToList()
     for (const DebuggerSetting& setting : m_debuggerSettings)
         m_debugToggles.emplace_back(
             setting.SystemName(),
-            [this](const std::string& name, bool isOn, bool saveToDisk) { SystemSwitched(name, isOn, saveToDisk); },
+            [this](const std::string& name, bool isOn, bool saveToDisk)
+            { SystemSwitched(name, isOn, saveToDisk); },
             Engine::Color::Green(), Engine::Color::Red(), Engine::Color::Black(), setting.IsEnabled());
 }
 
-std::vector<DebuggerSetting> DebuggerSettingsDebugPage::GetSettingsCopy(const std::vector<DebuggerSetting>& settings)
+std::vector<DebuggerSetting>
+DebuggerSettingsDebugPage::GetSettingsCopy(const std::vector<DebuggerSetting>& settings)
 {
     std::vector<DebuggerSetting> copy;
     copy.reserve(settings.size());
@@ -106,7 +111,7 @@ void DebuggerSettingsDebugPage::SystemSwitched(const std::string& systemName, bo
 void DebuggerSettingsDebugPage::SaveSettings() const
 {
     if (PXCore::SaveData::SaveDataManager* store = SaveStore())
-        PXCore::SaveData::WriteSavedList<DebuggerSetting>(*store, PXCore::SaveData::BucketDebug::DEBUGGER_SETTINGS,
-                                                          {}, m_debuggerSettings);
+        PXCore::SaveData::WriteSavedList<DebuggerSetting>(
+            *store, PXCore::SaveData::BucketDebug::DEBUGGER_SETTINGS, {}, m_debuggerSettings);
 }
 } // namespace PXDebug

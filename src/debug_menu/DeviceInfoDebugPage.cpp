@@ -47,6 +47,7 @@ void DeviceInfoDebugPage::AddString(const std::string& title, const std::string&
 
 void VessaDebugPage::AddTextStringsToList()
 {
-    m_debugText.emplace_back("Vessa debug: Example text", Engine::Color::Black(), 14, Engine::TextAnchor::MiddleCenter);
+    m_debugText.emplace_back("Vessa debug: Example text", Engine::Color::Black(), 14,
+                             Engine::TextAnchor::MiddleCenter);
 }
 } // namespace PXDebug

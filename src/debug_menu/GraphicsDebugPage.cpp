@@ -34,9 +34,11 @@ void GraphicsDebugPage::AddFunctionButtonsToList()
     AddSettings();
 }
 
-PellixDebugButton& GraphicsDebugPage::AddButton(const std::string& label, void (GraphicsDebugPage::*handler)())
+PellixDebugButton& GraphicsDebugPage::AddButton(const std::string& label,
+                                                void (GraphicsDebugPage::*handler)())
 {
-    return CreateButton({label, [this, handler] { (this->*handler)(); }, Engine::Color::Black(), Engine::Color::White()});
+    return CreateButton(
+        {label, [this, handler] { (this->*handler)(); }, Engine::Color::Black(), Engine::Color::White()});
 }
 
 PellixDebugText& GraphicsDebugPage::AddLabel(const std::string& text)
@@ -44,10 +46,12 @@ PellixDebugText& GraphicsDebugPage::AddLabel(const std::string& text)
     return CreateTextStrings({text, Engine::Color::Black(), 20, Engine::TextAnchor::MiddleCenter});
 }
 
-PellixDebugInputField& GraphicsDebugPage::AddField(const std::string& value, Engine::InputField::ContentType type,
+PellixDebugInputField& GraphicsDebugPage::AddField(const std::string& value,
+                                                   Engine::InputField::ContentType type,
                                                    void (GraphicsDebugPage::*handler)(const std::string&))
 {
-    return CreateInputFields({value, type, [this, handler](const std::string& text) { (this->*handler)(text); }});
+    return CreateInputFields(
+        {value, type, [this, handler](const std::string& text) { (this->*handler)(text); }});
 }
 
 void GraphicsDebugPage::AddSettings()
@@ -55,32 +59,40 @@ void GraphicsDebugPage::AddSettings()
     using Type = Engine::InputField::ContentType;
     AddLabel("Rendering");
     m_pixelLightCount = Engine::Ref<PellixDebugText>(AddLabel("Pixel Light Count"));
-    m_pixelLightField = Engine::Ref<PellixDebugInputField>(AddField(
-        std::to_string(QualitySettings::PixelLightCount()), Type::IntegerNumber, &GraphicsDebugPage::ChangePixelLightCount));
-    m_textureLimit = Engine::Ref<PellixDebugButton>(AddButton("Texture Quality", &GraphicsDebugPage::ChangeTextureQaulity));
+    m_pixelLightField = Engine::Ref<PellixDebugInputField>(
+        AddField(std::to_string(QualitySettings::PixelLightCount()), Type::IntegerNumber,
+                 &GraphicsDebugPage::ChangePixelLightCount));
+    m_textureLimit = Engine::Ref<PellixDebugButton>(
+        AddButton("Texture Quality", &GraphicsDebugPage::ChangeTextureQaulity));
     m_anisotropicFiltering = Engine::Ref<PellixDebugButton>(
         AddButton("Anisotropic Filtering:", &GraphicsDebugPage::ChangeAnisotropicFiltering));
-    m_antiAliasing = Engine::Ref<PellixDebugButton>(AddButton("AntiAliasing", &GraphicsDebugPage::ChangeAntiAliasing));
+    m_antiAliasing =
+        Engine::Ref<PellixDebugButton>(AddButton("AntiAliasing", &GraphicsDebugPage::ChangeAntiAliasing));
     AddLabel("Shadows");
-    m_shadowMaskButton = Engine::Ref<PellixDebugButton>(AddButton("Shadow Mask Mode", &GraphicsDebugPage::ChangeShadowMask));
-    m_shadowButton = Engine::Ref<PellixDebugButton>(AddButton("Shadow Quality", &GraphicsDebugPage::ChangeShadowQuality));
-    m_shadowResolution =
-        Engine::Ref<PellixDebugButton>(AddButton("Shadow Resolution", &GraphicsDebugPage::ChangeShadowResolution));
-    m_shadowProjection =
-        Engine::Ref<PellixDebugButton>(AddButton("Shadow Projection", &GraphicsDebugPage::ChangeShadowProjection));
-    m_shadowCascade = Engine::Ref<PellixDebugButton>(AddButton("Shadow Cascade", &GraphicsDebugPage::ChangeShadowCascade));
+    m_shadowMaskButton =
+        Engine::Ref<PellixDebugButton>(AddButton("Shadow Mask Mode", &GraphicsDebugPage::ChangeShadowMask));
+    m_shadowButton =
+        Engine::Ref<PellixDebugButton>(AddButton("Shadow Quality", &GraphicsDebugPage::ChangeShadowQuality));
+    m_shadowResolution = Engine::Ref<PellixDebugButton>(
+        AddButton("Shadow Resolution", &GraphicsDebugPage::ChangeShadowResolution));
+    m_shadowProjection = Engine::Ref<PellixDebugButton>(
+        AddButton("Shadow Projection", &GraphicsDebugPage::ChangeShadowProjection));
+    m_shadowCascade =
+        Engine::Ref<PellixDebugButton>(AddButton("Shadow Cascade", &GraphicsDebugPage::ChangeShadowCascade));
     m_shadowDistance = Engine::Ref<PellixDebugText>(AddLabel("Shadow Distance: "));
     m_shadowDistanceField = Engine::Ref<PellixDebugInputField>(
-        AddField(Number(QualitySettings::ShadowDistance()), Type::DecimalNumber, &GraphicsDebugPage::ChangeShadowDistance));
+        AddField(Number(QualitySettings::ShadowDistance()), Type::DecimalNumber,
+                 &GraphicsDebugPage::ChangeShadowDistance));
     m_shadowNearPlane = Engine::Ref<PellixDebugText>(AddLabel("Near Plane: "));
-    m_shadowNearPlaneField = Engine::Ref<PellixDebugInputField>(AddField(Number(QualitySettings::ShadowNearPlaneOffset()),
-                                                                         Type::DecimalNumber,
-                                                                         &GraphicsDebugPage::ChangeShadowNearPlaneOffset));
+    m_shadowNearPlaneField = Engine::Ref<PellixDebugInputField>(
+        AddField(Number(QualitySettings::ShadowNearPlaneOffset()), Type::DecimalNumber,
+                 &GraphicsDebugPage::ChangeShadowNearPlaneOffset));
     AddLabel("Other");
     m_vSync = Engine::Ref<PellixDebugButton>(AddButton("vSync", &GraphicsDebugPage::ChangeVSync));
     m_targetFPSText = Engine::Ref<PellixDebugText>(AddLabel("Target FPS: "));
-    m_targetFPSField = Engine::Ref<PellixDebugInputField>(AddField(
-        std::to_string(QualitySettings::TargetFrameRate()), Type::IntegerNumber, &GraphicsDebugPage::ChangeTargetFPS));
+    m_targetFPSField = Engine::Ref<PellixDebugInputField>(
+        AddField(std::to_string(QualitySettings::TargetFrameRate()), Type::IntegerNumber,
+                 &GraphicsDebugPage::ChangeTargetFPS));
     m_cameraFarClip = Engine::Ref<PellixDebugText>(AddLabel("Camera Far Clip: "));
     m_farClipField = Engine::Ref<PellixDebugInputField>(
         AddField(TryGetMainCamFarClip(), Type::IntegerNumber, &GraphicsDebugPage::ChangeFarClip));
@@ -98,18 +110,22 @@ void GraphicsDebugPage::OnEnable()
 
 void GraphicsDebugPage::UpdateSettingVisual()
 {
-    auto setText = [](const Engine::Ref<PellixDebugText>& text, const std::string& value) {
+    auto setText = [](const Engine::Ref<PellixDebugText>& text, const std::string& value)
+    {
         if (text)
             text->SetText(value);
     };
-    auto setLabel = [](const Engine::Ref<PellixDebugButton>& button, const std::string& value) {
+    auto setLabel = [](const Engine::Ref<PellixDebugButton>& button, const std::string& value)
+    {
         if (button)
             button->SetButtonText(value);
     };
     setText(m_pixelLightCount, "Pixel Light Count: " + std::to_string(QualitySettings::PixelLightCount()));
     setLabel(m_textureLimit, "Texture Quailty: " + std::to_string(QualitySettings::MasterTextureLimit()));
-    setLabel(m_anisotropicFiltering, "Anisotropic Filtering: " + NameOf(QualitySettings::AnisotropicFiltering()));
-    setLabel(m_antiAliasing, std::string("AntiAliasing") + ": " + std::to_string(QualitySettings::AntiAliasing()));
+    setLabel(m_anisotropicFiltering,
+             "Anisotropic Filtering: " + NameOf(QualitySettings::AnisotropicFiltering()));
+    setLabel(m_antiAliasing,
+             std::string("AntiAliasing") + ": " + std::to_string(QualitySettings::AntiAliasing()));
     setLabel(m_shadowMaskButton, "Shadow Mask Mode: " + NameOf(QualitySettings::ShadowmaskMode()));
     setLabel(m_shadowButton, "Shadow: " + NameOf(QualitySettings::Shadows()));
     setLabel(m_shadowResolution, "Shadow Resolution " + NameOf(QualitySettings::ShadowResolution()));
@@ -218,7 +234,8 @@ void GraphicsDebugPage::ChangeNearClip(const std::string& value)
     UpdateSettingVisual();
 }
 
-int32_t GraphicsDebugPage::IncreaseAndWrapIndexReturningValue(std::span<const int32_t> list, int32_t currentIndex)
+int32_t GraphicsDebugPage::IncreaseAndWrapIndexReturningValue(std::span<const int32_t> list,
+                                                              int32_t currentIndex)
 {
     if (list.empty())
         throw std::out_of_range("GraphicsDebugPage: cycling through an empty list of levels");
@@ -237,13 +254,15 @@ void GraphicsDebugPage::ChangeTextureQaulity()
 
 void GraphicsDebugPage::ChangeAntiAliasing()
 {
-    QualitySettings::SetAntiAliasing(IncreaseAndWrapIndexReturningValue(AA_LEVELS, QualitySettings::AntiAliasing()));
+    QualitySettings::SetAntiAliasing(
+        IncreaseAndWrapIndexReturningValue(AA_LEVELS, QualitySettings::AntiAliasing()));
     UpdateSettingVisual();
 }
 
 void GraphicsDebugPage::ChangeVSync()
 {
-    QualitySettings::SetVSyncCount(IncreaseAndWrapIndexReturningValue(V_SYNC_LEVELS, QualitySettings::VSyncCount()));
+    QualitySettings::SetVSyncCount(
+        IncreaseAndWrapIndexReturningValue(V_SYNC_LEVELS, QualitySettings::VSyncCount()));
     UpdateSettingVisual();
 }
 

@@ -51,7 +51,10 @@ public:
     {
         return IntToEnumValue<T>((static_cast<int32_t>(currentValue) + 1) % GetEnumLength<T>());
     }
-    template <class T> static int32_t GetEnumLength() { return static_cast<int32_t>(Engine::EnumNames<T>::count); }
+    template <class T> static int32_t GetEnumLength()
+    {
+        return static_cast<int32_t>(Engine::EnumNames<T>::count);
+    }
     template <class T> static T IntToEnumValue(int32_t param) { return static_cast<T>(param); }
 
     // Whole text only; NaN and infinities are no number here.

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 #include <vector>
 
@@ -35,7 +35,10 @@ public:
     void SetToPreviousLastObject();
     void UpdatePosition();
     float LastObjectPosition() const;
-    void SetLastObject(Engine::GameObject* newObject) { m_lastObject = Engine::Ref<Engine::GameObject>(newObject); }
+    void SetLastObject(Engine::GameObject* newObject)
+    {
+        m_lastObject = Engine::Ref<Engine::GameObject>(newObject);
+    }
     void SetupUI();
     void AddImages();
     Engine::Color ColorDepth() const;

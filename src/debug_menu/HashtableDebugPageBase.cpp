@@ -59,7 +59,9 @@ void HashtableDebugPageBase::DisplayHashtable()
 {
     ClearGameObjects();
     if (GetDisplayRefreshButton())
-        CreateButton({"Refresh", [this] { DisplayHashtable(); }, {0.0f, 193.0f / 255.0f, 221.0f / 255.0f, 1.0f},
+        CreateButton({"Refresh",
+                      [this] { DisplayHashtable(); },
+                      {0.0f, 193.0f / 255.0f, 221.0f / 255.0f, 1.0f},
                       Engine::Color::Black()});
     const std::optional<nlohmann::json> table = GetHashtable();
     if (!table || !table->is_object())
@@ -87,7 +89,8 @@ std::string HashtableDebugPageBase::ValueText(const nlohmann::json& value)
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-void HashtableDebugPageBase::SetupUI(const std::string& topObjectName, const nlohmann::json& hashtable, int32_t level)
+void HashtableDebugPageBase::SetupUI(const std::string& topObjectName, const nlohmann::json& hashtable,
+                                     int32_t level)
 {
     for (const auto& [key, value] : hashtable.items())
     {
@@ -123,11 +126,13 @@ void HashtableDebugPageBase::SetupUI(const std::string& topObjectName, const nlo
 
 Engine::GameObject& HashtableDebugPageBase::CreateButtonUI(const std::string& topObjectname,
                                                            const std::string& gameobjectName,
-                                                           const std::string& showName, Engine::Color buttonColor,
-                                                           int32_t level, bool isTop)
+                                                           const std::string& showName,
+                                                           Engine::Color buttonColor, int32_t level,
+                                                           bool isTop)
 {
-    PellixDebugButton& button = CreateButton({ReturnTabs(level) + " " + showName, [this] { Callback(); }, buttonColor,
-                                              Engine::Color::Black(), Engine::TextAnchor::MiddleLeft});
+    PellixDebugButton& button =
+        CreateButton({ReturnTabs(level) + " " + showName, [this] { Callback(); }, buttonColor,
+                      Engine::Color::Black(), Engine::TextAnchor::MiddleLeft});
     Engine::GameObject& row = button.GameObject();
     const std::string name = isTop ? gameobjectName : topObjectname + "_" + gameobjectName;
     if (m_buttonsDictionary.count(name))
@@ -174,7 +179,8 @@ void HashtableDebugPageBase::AddGameObjects(const std::string& topObjectName, En
         behaviour->AddGameObjects(objectToAdd, found->second.Get());
 }
 
-void HashtableDebugPageBase::AddTopGameObject(const std::string& topObjectName, Engine::GameObject* objectToAdd)
+void HashtableDebugPageBase::AddTopGameObject(const std::string& topObjectName,
+                                              Engine::GameObject* objectToAdd)
 {
     const auto found = m_buttonsDictionary.find(topObjectName);
     if (found == m_buttonsDictionary.end() || !found->second || !objectToAdd)

@@ -36,7 +36,10 @@ public:
     void AddGameObjects(const std::string& topObjectName, Engine::GameObject* objectToAdd);
     void AddTopGameObject(const std::string& topObjectName, Engine::GameObject* objectToAdd);
     void ClearGameObjects();
-    static std::string ReturnTabs(int32_t level) { return std::string(static_cast<size_t>(std::max(0, level)), '\t'); }
+    static std::string ReturnTabs(int32_t level)
+    {
+        return std::string(static_cast<size_t>(std::max(0, level)), '\t');
+    }
     static float ReturnSpace(int32_t level) { return static_cast<float>(level + 1) * 30.0f; }
     void Callback() {}
 

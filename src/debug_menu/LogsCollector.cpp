@@ -19,7 +19,8 @@ void LogsCollector::Activate()
     if (m_listenerToken != 0)
         return;
     m_listenerToken = Engine::Log::AddListener(
-        [this](const std::string& message, const std::string& stackTrace, Engine::LogType type) {
+        [this](const std::string& message, const std::string& stackTrace, Engine::LogType type)
+        {
             m_logs.push_back({message, stackTrace, type});
             if (m_logs.size() > MAX_LOGS)
                 m_logs.pop_front();

@@ -32,7 +32,8 @@ void OnScreenDebugConsole::Initialize(DebugLogger* debugLogger, bool enabled)
     layout.SetPadding(padding);
     layout.SetChildAlignment(Engine::TextAnchor::MiddleCenter);
     auto& rect = static_cast<Engine::RectTransform&>(console.Transform());
-    rect.SetSizeDelta({static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())});
+    rect.SetSizeDelta(
+        {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())});
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetPivot({1, 1});
@@ -67,9 +68,9 @@ void OnScreenDebugConsole::SetEnabled(bool value)
     if (m_debugLogger)
     {
         if (value && !m_listening)
-            m_debugLogger->AddOnLoggerUpdated({this, &OnScreenDebugConsole::UpdateLog});
+            m_debugLogger->AddOnLoggerUpdated({this, &OnScreenDebugConsole::OnLoggerUpdated});
         else if (!value && m_listening)
-            m_debugLogger->RemoveOnLoggerUpdated({this, &OnScreenDebugConsole::UpdateLog});
+            m_debugLogger->RemoveOnLoggerUpdated({this, &OnScreenDebugConsole::OnLoggerUpdated});
         m_listening = value;
     }
     UpdateLog();
@@ -81,10 +82,18 @@ void OnScreenDebugConsole::UpdateLog()
         m_debugLogger->DisplayLastLogs(*m_loggerText);
 }
 
+void OnScreenDebugConsole::LateUpdate()
+{
+    if (!m_updatePending)
+        return;
+    m_updatePending = false;
+    UpdateLog();
+}
+
 void OnScreenDebugConsole::OnDestroy()
 {
     if (m_debugLogger && m_listening)
-        m_debugLogger->RemoveOnLoggerUpdated({this, &OnScreenDebugConsole::UpdateLog});
+        m_debugLogger->RemoveOnLoggerUpdated({this, &OnScreenDebugConsole::OnLoggerUpdated});
     m_listening = false;
 }
 } // namespace PXDebug

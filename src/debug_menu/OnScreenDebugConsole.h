@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/ui/Text.h"
 #include "debug_menu/DebugLogger.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 
 namespace PXDebug
 {
@@ -23,13 +23,18 @@ public:
     Engine::GameObject* Console() const { return m_console.Get(); }
 
 protected:
+    // The lines are shown once a frame, before drawing, however many came in it.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    void OnLoggerUpdated() { m_updatePending = true; }
+
     Engine::Ref<Engine::GameObject> m_console;
     Engine::Ref<Engine::Text> m_loggerText;
     Engine::Ref<DebugLogger> m_debugLogger;
     bool m_enabled = false;
     bool m_listening = false;
+    bool m_updatePending = false;
 };
 } // namespace PXDebug

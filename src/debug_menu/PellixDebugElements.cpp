@@ -10,7 +10,8 @@
 
 namespace PXDebug
 {
-void PellixDebugButton::Initialize(Engine::Text* buttonDesc, Engine::Button* button, Engine::Image* buttonImage)
+void PellixDebugButton::Initialize(Engine::Text* buttonDesc, Engine::Button* button,
+                                   Engine::Image* buttonImage)
 {
     m_buttonDesc = Engine::Ref<Engine::Text>(buttonDesc);
     m_button = Engine::Ref<Engine::Button>(button);
@@ -51,7 +52,8 @@ std::string PellixDebugButton::GetButtonText() const
     return m_buttonDesc ? m_buttonDesc->GetText() : std::string();
 }
 
-void PellixDebugToggle::Initialize(Engine::Text* toggleText, Engine::Button* toggleButton, Engine::Image* buttonImage)
+void PellixDebugToggle::Initialize(Engine::Text* toggleText, Engine::Button* toggleButton,
+                                   Engine::Image* buttonImage)
 {
     m_toggleDesc = Engine::Ref<Engine::Text>(toggleText);
     m_button = Engine::Ref<Engine::Button>(toggleButton);

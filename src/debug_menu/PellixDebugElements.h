@@ -1,10 +1,10 @@
 #pragma once
+#include "debug_menu/PellixDebugMenu.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "debug_menu/PellixDebugMenu.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

@@ -20,7 +20,8 @@ void PellixDebugMenu::Awake()
     m_canvas = Engine::Ref<Engine::Canvas>(GetComponent<Engine::Canvas>());
 }
 
-void PellixDebugMenu::Initialize(Engine::GameObject* menuContainer, Engine::RectTransform* pageContainerTransform,
+void PellixDebugMenu::Initialize(Engine::GameObject* menuContainer,
+                                 Engine::RectTransform* pageContainerTransform,
                                  Engine::Image* menuButtonImage, Engine::Text* menuButtonText,
                                  Engine::Text* fpsText)
 {
@@ -41,7 +42,8 @@ void PellixDebugMenu::Initialize(Engine::GameObject* menuContainer, Engine::Rect
 Engine::GameObject& PellixDebugMenu::CreatePageShell()
 {
     if (!m_pageContainerTransform)
-        throw Engine::NullReferenceError("PellixDebugMenu: no pages container; Initialize the menu before AddPage");
+        throw Engine::NullReferenceError(
+            "PellixDebugMenu: no pages container; Initialize the menu before AddPage");
     return DebugMenuCreatorTool::CreateDebugPage(*m_pageContainerTransform);
 }
 
@@ -75,7 +77,8 @@ void PellixDebugMenu::OnNextPagePressed()
 void PellixDebugMenu::OnTogglePressed()
 {
     if (!m_menuContainer)
-        throw Engine::NullReferenceError("PellixDebugMenu: OnTogglePressed needs the panel the builder makes");
+        throw Engine::NullReferenceError(
+            "PellixDebugMenu: OnTogglePressed needs the panel the builder makes");
     m_menuContainer->SetActive(!m_menuContainer->ActiveSelf());
     SetMenuButtonVisible(DebugMenuDebugPage::s_buttonVisible);
 }
@@ -105,7 +108,8 @@ Engine::Routine PellixDebugMenu::SetActivePageDelayed(int32_t frames)
         const std::string title = std::move(m_pendingPage);
         m_pendingPage.clear();
         if (!OpenPage(title))
-            Engine::Log::Warning("PellixDebugMenu: no page is titled \"" + title + "\"; the menu stays closed");
+            Engine::Log::Warning("PellixDebugMenu: no page is titled \"" + title +
+                                 "\"; the menu stays closed");
     }
 }
 

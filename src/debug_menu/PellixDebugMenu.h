@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
 
 #include <functional>
@@ -44,7 +44,8 @@ public:
     };
     struct DebugTextConfig
     {
-        DebugTextConfig(std::string text, Engine::Color colour, int32_t fontSize, Engine::TextAnchor alignment)
+        DebugTextConfig(std::string text, Engine::Color colour, int32_t fontSize,
+                        Engine::TextAnchor alignment)
             : m_textString(std::move(text)), m_colour(colour), m_fontSize(fontSize), m_alignment(alignment)
         {
         }
@@ -61,7 +62,8 @@ public:
     {
         DebugInputFieldConfig(std::string defaultText, Engine::InputField::ContentType contentType,
                               std::function<void(const std::string&)> onEndEdit)
-            : m_defaultText(std::move(defaultText)), m_contentType(contentType), m_onEndEdit(std::move(onEndEdit))
+            : m_defaultText(std::move(defaultText)), m_contentType(contentType),
+              m_onEndEdit(std::move(onEndEdit))
         {
         }
         std::string m_defaultText;

@@ -35,7 +35,8 @@ void PellixDebugPage::Config(const std::string& title)
 void PellixDebugPage::AddTextStringsToList()
 {
     const Engine::Color black = Engine::Color::Black();
-    m_debugText.emplace_back(std::string("Version:") + APPLICATION_VERSION, black, 14, Engine::TextAnchor::MiddleCenter);
+    m_debugText.emplace_back(std::string("Version:") + APPLICATION_VERSION, black, 14,
+                             Engine::TextAnchor::MiddleCenter);
     m_debugText.emplace_back(std::string("Editor Version: ") + APPLICATION_VERSION, black, 14,
                              Engine::TextAnchor::MiddleCenter);
 }
@@ -67,7 +68,8 @@ PellixDebugToggle& PellixDebugPage::CreateToggle(const PellixDebugMenu::DebugTog
     return toggle;
 }
 
-PellixDebugInputField& PellixDebugPage::CreateInputFields(const PellixDebugMenu::DebugInputFieldConfig& config)
+PellixDebugInputField&
+PellixDebugPage::CreateInputFields(const PellixDebugMenu::DebugInputFieldConfig& config)
 {
     PellixDebugInputField& field = DebugMenuCreatorTool::CreateDebugInputField(RequireGrid().Transform());
     field.Config(config);
@@ -84,7 +86,8 @@ PellixDebugText& PellixDebugPage::CreateTextStrings(const PellixDebugMenu::Debug
 PellixDebugGameObjectText&
 PellixDebugPage::CreateTextGameObjectStrings(const PellixDebugMenu::DebugTextGameObjectConfig& config)
 {
-    PellixDebugGameObjectText& text = DebugMenuCreatorTool::CreateDebugGameObjectText(RequireGrid().Transform());
+    PellixDebugGameObjectText& text =
+        DebugMenuCreatorTool::CreateDebugGameObjectText(RequireGrid().Transform());
     text.Config(config);
     return text;
 }

@@ -42,7 +42,8 @@ public:
     PellixDebugToggle& CreateToggle(const PellixDebugMenu::DebugToggleConfig& config);
     PellixDebugInputField& CreateInputFields(const PellixDebugMenu::DebugInputFieldConfig& config);
     PellixDebugText& CreateTextStrings(const PellixDebugMenu::DebugTextConfig& config);
-    PellixDebugGameObjectText& CreateTextGameObjectStrings(const PellixDebugMenu::DebugTextGameObjectConfig& config);
+    PellixDebugGameObjectText&
+    CreateTextGameObjectStrings(const PellixDebugMenu::DebugTextGameObjectConfig& config);
 
     void AddButtonsToScreen();
     void AddTogglesToScreen();

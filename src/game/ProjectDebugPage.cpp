@@ -14,8 +14,10 @@
 void ProjectDebugPage::AddFunctionButtonsToList()
 {
     const Engine::Color white = Engine::Color::White();
-    m_debugButtons.emplace_back("Force Crash", [this] { ForceCrash(); }, Engine::Color::Red(), white);
-    m_debugButtons.emplace_back("Clear Player Prefs", [this] { ClearPlayerPrefs(); }, Engine::Color::Green(), white);
+    m_debugButtons.emplace_back(
+        "Force Crash", [this] { ForceCrash(); }, Engine::Color::Red(), white);
+    m_debugButtons.emplace_back(
+        "Clear Player Prefs", [this] { ClearPlayerPrefs(); }, Engine::Color::Green(), white);
 }
 
 void ProjectDebugPage::AddTextStringsToList()

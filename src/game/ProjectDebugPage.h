@@ -11,7 +11,8 @@ class ProjectDebugPage : public PXDebug::PellixDebugPage
 
 public:
     static constexpr const char* PRODUCT_NAME = "Stumpcut";
-    static constexpr const char* PREFS_CLEARED = "Player prefs cleared: the save store and the preference file";
+    static constexpr const char* PREFS_CLEARED =
+        "Player prefs cleared: the save store and the preference file";
 
     void AddFunctionButtonsToList() override;
     void AddTextStringsToList() override;

@@ -79,7 +79,7 @@ TEST_F(LoggerPage, ShowsEarlyLinesThenNewOnesWithSeparatorsByTheSecond)
     world.StepSeconds(1.0);
     Engine::Log::Write(Engine::LogType::Exception, "boom\n\nline two", "at A()\nat B()");
     Engine::Log::Error("\n<i></i>\n"); // only line separators once the tags are gone
-    Engine::Log::Error("<b></b>");       // nothing left at all: the time tag and type only
+    Engine::Log::Error("<b></b>");     // nothing left at all: the time tag and type only
     lines = Lines();
     const std::vector<std::string> added(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
     ASSERT_EQ(added.size(), 9u) << ::testing::PrintToString(added);
@@ -94,7 +94,8 @@ TEST_F(LoggerPage, ShowsEarlyLinesThenNewOnesWithSeparatorsByTheSecond)
     EXPECT_EQ(Tail(added[8]), " Error");
     EXPECT_EQ(added[3].substr(0, 7), added[7].substr(0, 7)) << "a time tag like [00:01]";
 
-    // The page follows the newest line while at the bottom.
+    // The page follows the newest line while at the bottom, from the next frame drawn.
+    world.Step(1);
     EXPECT_NE(page->LoggerText()->GetText().find("Error</color></b>"), std::string::npos);
 }
 
@@ -118,7 +119,8 @@ TEST_F(LoggerPage, ColoursTypesByTheirTable)
 TEST_F(LoggerPage, AMessageLoggedWhileOneIsHandledNeitherRecursesNorIsLost)
 {
     int calls = 0;
-    const auto failing = [&] {
+    const auto failing = [&]
+    {
         ++calls;
         logger->ReportError("display failed");
     };
@@ -142,6 +144,7 @@ TEST_F(LoggerPage, ScrollingUpStopsFollowingAndTheBottomFollowsAgain)
     EXPECT_FALSE(logger->IsDisplayingBottomLogs(text));
     const std::string shown = text.GetText();
     Engine::Log::Info("new");
+    world.Step(1);
     EXPECT_EQ(text.GetText(), shown);
     page->GoToTop();
     EXPECT_FLOAT_EQ(page->Scrollbar()->Value(), 0.0f);
@@ -191,7 +194,8 @@ TEST_F(LoggerPage, SavesTheLogOrSaysWhyNot)
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
     EXPECT_FALSE(page->SaveLogs());
-    EXPECT_NE(Joined().find("Error The logs could not be saved to '" + path.string() + "'"), std::string::npos);
+    EXPECT_NE(Joined().find("Error The logs could not be saved to '" + path.string() + "'"),
+              std::string::npos);
 }
 
 TEST_F(LoggerPage, ConsoleFollowsNewLinesWhileEnabled)
@@ -205,13 +209,16 @@ TEST_F(LoggerPage, ConsoleFollowsNewLinesWhileEnabled)
     for (int i = 0; i < 100; ++i)
     {
         Engine::Log::Info("console line " + std::to_string(i));
+        world.Step(1);
         const std::string& shown = console.Text()->GetText();
-        ASSERT_EQ(shown.substr(shown.rfind('\n') + 1).substr(shown.substr(shown.rfind('\n') + 1).find("console")),
-                  "console line " + std::to_string(i));
+        ASSERT_EQ(
+            shown.substr(shown.rfind('\n') + 1).substr(shown.substr(shown.rfind('\n') + 1).find("console")),
+            "console line " + std::to_string(i));
     }
     page->ToggleOnScreenConsole();
     const std::string shown = console.Text()->GetText();
     Engine::Log::Info("not followed");
+    world.Step(1);
     EXPECT_EQ(console.Text()->GetText(), shown);
 }
 
@@ -232,7 +239,11 @@ TEST_F(LoggerPage, HoldingAScrollZoneScrollsFasterTheLongerItIsHeld)
         Engine::Log::Info("line " + std::to_string(i));
     const PXDebug::DebugLoggerText& lines = *logger->GetLoggerText(*page->LoggerText());
     page->GoToBottom();
-    auto* up = page->Panel()->Transform().Find("ScrollButtonUp")->GameObject().GetComponent<PXDebug::DebugLoggerScrollButton>();
+    auto* up = page->Panel()
+                   ->Transform()
+                   .Find("ScrollButtonUp")
+                   ->GameObject()
+                   .GetComponent<PXDebug::DebugLoggerScrollButton>();
     Engine::PointerEventData data;
     up->OnPointerDown(data);
     const int32_t start = lines.DisplayedLines.FirstLineId;

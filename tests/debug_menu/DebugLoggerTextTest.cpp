@@ -34,8 +34,19 @@ TEST(DebugLoggerText, StylingMatchesTheLoggersPatterns)
     const std::regex method(":{2}(( )?[a-zA-Z0-9]*\\([a-zA-Z0-9]*\\))");
     const std::regex booleans("([T|t]rue|[F|f]alse)");
     const char* lines[] = {
-        "Chainsaw:: Cut() done",  "a::b(c)::d(e)", ":::Run()", ":: ()", "x::Call(a b)", "no colons (here)",
-        "it is True", "false|rue and |alse", "Trueish tRue", "", "::", "::Fn(", "::Fn(1)2)",
+        "Chainsaw:: Cut() done",
+        "a::b(c)::d(e)",
+        ":::Run()",
+        ":: ()",
+        "x::Call(a b)",
+        "no colons (here)",
+        "it is True",
+        "false|rue and |alse",
+        "Trueish tRue",
+        "",
+        "::",
+        "::Fn(",
+        "::Fn(1)2)",
     };
     for (const char* line : lines)
     {
@@ -56,7 +67,8 @@ TEST(DebugLoggerText, ChannelNamesAreColouredFirstMatchOnly)
         const char* expected;
     };
     const Case cases[] = {
-        {"SAVE_DATA :: loaded True", "<color=#61ff8c>SAVE_DATA</color> :: loaded <color=#90f5f3>True</color>"},
+        {"SAVE_DATA :: loaded True",
+         "<color=#61ff8c>SAVE_DATA</color> :: loaded <color=#90f5f3>True</color>"},
         // SERVER comes first in the channel list, so only that part of the name is coloured.
         {"UPGRADES_SERVER :: x", "UPGRADES_<color=#61ff8c>SERVER</color> :: x"},
         {"AUDIO :: a AUDIO :: b", "<color=#61ff8c>AUDIO</color> :: a <color=#61ff8c>AUDIO</color> :: b"},
@@ -69,8 +81,8 @@ TEST(DebugLoggerText, ChannelNamesAreColouredFirstMatchOnly)
 TEST(DebugLoggerText, TagRemovalMatchesThePatternAcrossLines)
 {
     const std::regex tags("<(.|\n)*?>");
-    const char* texts[] = {"<b>bold</b> text", "a < b", "x <open\nclose> y", "<<>>", "no tags", "<color=#fff>",
-                           "1 < 2 > 0 <", ""};
+    const char* texts[] = {"<b>bold</b> text", "a < b",        "x <open\nclose> y", "<<>>",
+                           "no tags",          "<color=#fff>", "1 < 2 > 0 <",       ""};
     for (const char* text : texts)
         EXPECT_EQ(PXDebug::StripLoggerTags(text), std::regex_replace(text, tags, "")) << text;
 }
@@ -113,7 +125,8 @@ TEST(DebugLoggerText, LineHeightsAreTheGeneratorsForTheJoinedLines)
         joined.clear();
         for (int32_t i = 0; i < count; ++i)
             joined += (i ? "\n" : "") + std::string("line ") + std::to_string(i);
-        EXPECT_FLOAT_EQ(text.HeightOfLines(count), measure.GetPreferredHeight(joined, text.Settings)) << count;
+        EXPECT_FLOAT_EQ(text.HeightOfLines(count), measure.GetPreferredHeight(joined, text.Settings))
+            << count;
     }
     EXPECT_EQ(text.HeightOfLines(0), 0.0f);
 }
@@ -176,7 +189,8 @@ TEST(DebugLoggerText, KeepsTheNewestLinesAndSaysHowManyWent)
     EXPECT_LE(lines.size(), DebugLoggerText::MAX_LOGGER_LINES);
     const int64_t dropped = text.DroppedLines();
     EXPECT_EQ(dropped % static_cast<int64_t>(DebugLoggerText::DROP_BLOCK), 0);
-    EXPECT_EQ(lines.front().text, "[" + std::to_string(dropped) + " earlier lines were dropped to keep the log bounded]");
+    EXPECT_EQ(lines.front().text,
+              "[" + std::to_string(dropped) + " earlier lines were dropped to keep the log bounded]");
     EXPECT_EQ(lines[1].text, "n" + std::to_string(dropped));
     EXPECT_EQ(lines.back().text, "n" + std::to_string(logged - 1));
     EXPECT_EQ(static_cast<int64_t>(lines.size()) - 1 + dropped, static_cast<int64_t>(logged));

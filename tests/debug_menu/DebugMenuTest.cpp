@@ -43,8 +43,10 @@ public:
     void AddFunctionButtonsToList() override
     {
         CreateButton({"direct", [] {}, Engine::Color::White(), Engine::Color::Black()});
-        m_debugButtons.emplace_back("listed 1", [] {}, Engine::Color::White(), Engine::Color::Black());
-        m_debugButtons.emplace_back("listed 2", [] {}, Engine::Color::White(), Engine::Color::Black());
+        m_debugButtons.emplace_back(
+            "listed 1", [] {}, Engine::Color::White(), Engine::Color::Black());
+        m_debugButtons.emplace_back(
+            "listed 2", [] {}, Engine::Color::White(), Engine::Color::Black());
     }
     void AddTextStringsToList() override {}
 };
@@ -94,7 +96,8 @@ TEST_F(DebugMenuWorld, PagingWrapsAroundBothWays)
 
 TEST_F(DebugMenuWorld, PagingWithoutPagesShowsNothing)
 {
-    Engine::GameObject& root = Engine::GameObject::Create("Menu", nullptr, Engine::GameObject::TransformKind::Rect);
+    Engine::GameObject& root =
+        Engine::GameObject::Create("Menu", nullptr, Engine::GameObject::TransformKind::Rect);
     PellixDebugMenu& menu = root.AddComponent<PellixDebugMenu>();
     menu.OnPrevPagePressed();
     EXPECT_EQ(menu.CurrentPage(), -1);
@@ -140,22 +143,23 @@ TEST_F(DebugMenuWorld, PagesBuildTheirElementsFromConfigsInOrder)
     EXPECT_EQ(GridTexts(page), (std::vector<std::string>{"direct", "listed 1", "listed 2"}));
     EXPECT_EQ(page.GameObject().Name(), "Order");
     EXPECT_TRUE(page.IsInitialized());
-    EXPECT_EQ(GridTexts(*menu.Pages()[0]), (std::vector<std::string>{"Version:0.0.1.0", "Editor Version: 0.0.1.0"}));
+    EXPECT_EQ(GridTexts(*menu.Pages()[0]),
+              (std::vector<std::string>{"Version:0.0.1.0", "Editor Version: 0.0.1.0"}));
 
     // Toggles: the colour follows the state and the callback always hears the switch.
     std::vector<std::string> heard;
-    PXDebug::PellixDebugToggle& toggle = page.CreateToggle(
-        {"AUDIO",
-         [&](const std::string& label, bool on, bool save) {
-             heard.push_back(label + (on ? " on" : " off") + (save ? " saved" : ""));
-         },
-         Engine::Color::Green(), Engine::Color::Red(), Engine::Color::Black(), false});
+    PXDebug::PellixDebugToggle& toggle =
+        page.CreateToggle({"AUDIO",
+                           [&](const std::string& label, bool on, bool save)
+                           { heard.push_back(label + (on ? " on" : " off") + (save ? " saved" : "")); },
+                           Engine::Color::Green(), Engine::Color::Red(), Engine::Color::Black(), false});
     EXPECT_EQ(toggle.GetToggleImage()->Color(), Engine::Color::Red());
     toggle.OnToggleSwitched(); // what a tap on it runs
     EXPECT_EQ(toggle.GetToggleImage()->Color(), Engine::Color::Green());
     toggle.SetToggle(true, false);
     EXPECT_EQ(heard, (std::vector<std::string>{"AUDIO on saved", "AUDIO on"}));
 
-    PXDebug::PellixDebugButton& bare = PXDebug::DebugMenuCreatorTool::CreateDebugButton(page.GetGrid()->Transform());
+    PXDebug::PellixDebugButton& bare =
+        PXDebug::DebugMenuCreatorTool::CreateDebugButton(page.GetGrid()->Transform());
     EXPECT_THROW(bare.OnButtonClicked(), Engine::NullReferenceError);
 }

@@ -59,8 +59,9 @@ TEST_F(DebugMenuWorld, GraphicsFieldsRefuseTextThatIsNoFiniteNumber)
         const char* text;
         bool accepted;
     };
-    const Case cases[] = {{"12.5", true}, {"nan", false}, {"NaN", false}, {"inf", false}, {"-infinity", false},
-                          {"1e39", false}, {"abc", false}, {"", false}, {"3", true}};
+    const Case cases[] = {{"12.5", true}, {"nan", false},       {"NaN", false},
+                          {"inf", false}, {"-infinity", false}, {"1e39", false},
+                          {"abc", false}, {"", false},          {"3", true}};
     const std::vector<PXDebug::PellixDebugInputField*> fields =
         page.GameObject().GetComponentsInChildren<PXDebug::PellixDebugInputField>(true);
     ASSERT_EQ(fields.size(), 6u);
@@ -74,9 +75,11 @@ TEST_F(DebugMenuWorld, GraphicsFieldsRefuseTextThatIsNoFiniteNumber)
             distance = std::stof(c.text);
         EXPECT_EQ(Engine::QualitySettings::ShadowDistance(), distance) << c.text;
     }
-    EXPECT_EQ(distanceField.GetInputField()->TargetGraphic()->Color(), PXDebug::PellixDebugInputField::VALID_COLOUR);
+    EXPECT_EQ(distanceField.GetInputField()->TargetGraphic()->Color(),
+              PXDebug::PellixDebugInputField::VALID_COLOUR);
     page.ChangeShadowNearPlaneOffset("inf");
-    EXPECT_EQ(fields[2]->GetInputField()->TargetGraphic()->Color(), PXDebug::PellixDebugInputField::INVALID_COLOUR);
+    EXPECT_EQ(fields[2]->GetInputField()->TargetGraphic()->Color(),
+              PXDebug::PellixDebugInputField::INVALID_COLOUR);
     EXPECT_THROW(Engine::QualitySettings::SetShadowDistance(std::numeric_limits<float>::quiet_NaN()),
                  std::invalid_argument);
     Engine::QualitySettings::Reset();
@@ -89,10 +92,12 @@ TEST(GraphicsDebugPage, CyclesListsAndEnumerationsWithWrapAround)
         int32_t current, next;
     };
     for (const Case c : {Case{8, 0}, Case{1, 0}, Case{0, 2}, Case{4, 8}})
-        EXPECT_EQ(GraphicsDebugPage::IncreaseAndWrapIndexReturningValue(GraphicsDebugPage::AA_LEVELS, c.current),
-                  c.next)
+        EXPECT_EQ(
+            GraphicsDebugPage::IncreaseAndWrapIndexReturningValue(GraphicsDebugPage::AA_LEVELS, c.current),
+            c.next)
             << c.current;
-    EXPECT_EQ(GraphicsDebugPage::EnumIncrease(Engine::ShadowResolution::VeryHigh), Engine::ShadowResolution::Low);
+    EXPECT_EQ(GraphicsDebugPage::EnumIncrease(Engine::ShadowResolution::VeryHigh),
+              Engine::ShadowResolution::Low);
     EXPECT_EQ(GraphicsDebugPage::EnumIncrease(Engine::ShadowQuality::HardOnly), Engine::ShadowQuality::All);
 }
 
@@ -110,7 +115,8 @@ TEST_F(TablePage, ShowsTopLevelTablesByKeyAndNothingElse)
 
 TEST_F(TablePage, ListItemsThatAreTablesGetNumberedRows)
 {
-    FixedTablePage& page = Show({{"top", {{"items", nlohmann::json::array({{{"p", 1}}, "plain", {{"q", 2}}})}}}});
+    FixedTablePage& page =
+        Show({{"top", {{"items", nlohmann::json::array({{{"p", 1}}, "plain", {{"q", 2}}})}}}});
     EXPECT_NE(page.Row("top_items"), nullptr);
     EXPECT_NE(page.Row("top_items_0"), nullptr);
     EXPECT_NE(page.Row("top_items_1"), nullptr);

@@ -47,41 +47,110 @@ float Finite(float value, const char* name)
 }
 } // namespace
 
-int32_t QualitySettings::PixelLightCount() { return State().pixelLightCount; }
-void QualitySettings::SetPixelLightCount(int32_t count) { State().pixelLightCount = NonNegative(count, "pixelLightCount"); }
-int32_t QualitySettings::MasterTextureLimit() { return State().masterTextureLimit; }
+int32_t QualitySettings::PixelLightCount()
+{
+    return State().pixelLightCount;
+}
+void QualitySettings::SetPixelLightCount(int32_t count)
+{
+    State().pixelLightCount = NonNegative(count, "pixelLightCount");
+}
+int32_t QualitySettings::MasterTextureLimit()
+{
+    return State().masterTextureLimit;
+}
 void QualitySettings::SetMasterTextureLimit(int32_t limit)
 {
     State().masterTextureLimit = NonNegative(limit, "masterTextureLimit");
 }
-AnisotropicFiltering QualitySettings::AnisotropicFiltering() { return State().anisotropicFiltering; }
-void QualitySettings::SetAnisotropicFiltering(Engine::AnisotropicFiltering mode) { State().anisotropicFiltering = mode; }
-int32_t QualitySettings::AntiAliasing() { return State().antiAliasing; }
-void QualitySettings::SetAntiAliasing(int32_t samples) { State().antiAliasing = NonNegative(samples, "antiAliasing"); }
-ShadowmaskMode QualitySettings::ShadowmaskMode() { return State().shadowmaskMode; }
-void QualitySettings::SetShadowmaskMode(Engine::ShadowmaskMode mode) { State().shadowmaskMode = mode; }
-ShadowQuality QualitySettings::Shadows() { return State().shadows; }
-void QualitySettings::SetShadows(Engine::ShadowQuality quality) { State().shadows = quality; }
-ShadowResolution QualitySettings::ShadowResolution() { return State().shadowResolution; }
-void QualitySettings::SetShadowResolution(Engine::ShadowResolution resolution) { State().shadowResolution = resolution; }
-ShadowProjection QualitySettings::ShadowProjection() { return State().shadowProjection; }
-void QualitySettings::SetShadowProjection(Engine::ShadowProjection projection) { State().shadowProjection = projection; }
-int32_t QualitySettings::ShadowCascades() { return State().shadowCascades; }
+AnisotropicFiltering QualitySettings::AnisotropicFiltering()
+{
+    return State().anisotropicFiltering;
+}
+void QualitySettings::SetAnisotropicFiltering(Engine::AnisotropicFiltering mode)
+{
+    State().anisotropicFiltering = mode;
+}
+int32_t QualitySettings::AntiAliasing()
+{
+    return State().antiAliasing;
+}
+void QualitySettings::SetAntiAliasing(int32_t samples)
+{
+    State().antiAliasing = NonNegative(samples, "antiAliasing");
+}
+ShadowmaskMode QualitySettings::ShadowmaskMode()
+{
+    return State().shadowmaskMode;
+}
+void QualitySettings::SetShadowmaskMode(Engine::ShadowmaskMode mode)
+{
+    State().shadowmaskMode = mode;
+}
+ShadowQuality QualitySettings::Shadows()
+{
+    return State().shadows;
+}
+void QualitySettings::SetShadows(Engine::ShadowQuality quality)
+{
+    State().shadows = quality;
+}
+ShadowResolution QualitySettings::ShadowResolution()
+{
+    return State().shadowResolution;
+}
+void QualitySettings::SetShadowResolution(Engine::ShadowResolution resolution)
+{
+    State().shadowResolution = resolution;
+}
+ShadowProjection QualitySettings::ShadowProjection()
+{
+    return State().shadowProjection;
+}
+void QualitySettings::SetShadowProjection(Engine::ShadowProjection projection)
+{
+    State().shadowProjection = projection;
+}
+int32_t QualitySettings::ShadowCascades()
+{
+    return State().shadowCascades;
+}
 void QualitySettings::SetShadowCascades(int32_t cascades)
 {
     State().shadowCascades = NonNegative(cascades, "shadowCascades");
 }
-float QualitySettings::ShadowDistance() { return State().shadowDistance; }
-void QualitySettings::SetShadowDistance(float distance) { State().shadowDistance = Finite(distance, "shadowDistance"); }
-float QualitySettings::ShadowNearPlaneOffset() { return State().shadowNearPlaneOffset; }
+float QualitySettings::ShadowDistance()
+{
+    return State().shadowDistance;
+}
+void QualitySettings::SetShadowDistance(float distance)
+{
+    State().shadowDistance = Finite(distance, "shadowDistance");
+}
+float QualitySettings::ShadowNearPlaneOffset()
+{
+    return State().shadowNearPlaneOffset;
+}
 void QualitySettings::SetShadowNearPlaneOffset(float offset)
 {
     State().shadowNearPlaneOffset = Finite(offset, "shadowNearPlaneOffset");
 }
-int32_t QualitySettings::VSyncCount() { return State().vSyncCount; }
-void QualitySettings::SetVSyncCount(int32_t count) { State().vSyncCount = NonNegative(count, "vSyncCount"); }
-int32_t QualitySettings::TargetFrameRate() { return State().targetFrameRate; }
-void QualitySettings::SetTargetFrameRate(int32_t rate) { State().targetFrameRate = rate; }
+int32_t QualitySettings::VSyncCount()
+{
+    return State().vSyncCount;
+}
+void QualitySettings::SetVSyncCount(int32_t count)
+{
+    State().vSyncCount = NonNegative(count, "vSyncCount");
+}
+int32_t QualitySettings::TargetFrameRate()
+{
+    return State().targetFrameRate;
+}
+void QualitySettings::SetTargetFrameRate(int32_t rate)
+{
+    State().targetFrameRate = rate;
+}
 
 void QualitySettings::Reset()
 {
