@@ -45,6 +45,8 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
         ->check(CLI::Range(1.0, 1000.0));
     app.add_flag("--report", options.report,
                  "At exit, print what was reached as one line of JSON (as the autoplay does)");
+    app.add_flag("--debug-menu", options.debugMenu, "Build the developer menu at start");
+    app.add_option("--debug-page", options.debugPage, "Open the developer menu on this page at start");
     try
     {
         app.parse(argc, argv);
@@ -113,6 +115,8 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
     }
     else if (options.headless)
         options.platform = PlatformKind::Headless;
+    if (!options.debugPage.empty())
+        options.debugMenu = true;
     // Without a window there is no one to set the pace: frames are of a fixed length either way.
     options.headless = options.platform != PlatformKind::Window;
     return -1;

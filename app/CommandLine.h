@@ -38,6 +38,8 @@ struct StumpcutOptions
     std::string recordDir;       // capture recording at 30 fps: FILE.mp4, else a folder of PNGs and capture.json
     double fps = 0.0;            // a window's frame cap; 0: the display's refresh rate (60 when unknown)
     bool report = false;         // print what was reached as one JSON line at exit
+    bool debugMenu = false;      // the developer menu (always on in builds made with STUMPCUT_DEBUG_MENU)
+    std::string debugPage;       // open the menu on this page at start (implies debugMenu)
 };
 
 // Fills options; returns -1 to go on, or the exit code to end with (0 after --help, 2 on bad input).

@@ -4,6 +4,7 @@
 #include "capture/CaptureAutoplay.h"
 #include "framework/FrameworkTypes.h"
 #include "game/Autoplay.h"
+#include "game/GameDebugMenu.h"
 #include "game/GameTypes.h"
 #include "game/PlayReport.h"
 #include "gameplay/kit/showcase/KitAutoplay.h"
@@ -37,6 +38,12 @@ void OnTerminate(int)
     g_terminate = 1;
 }
 
+#ifdef STUMPCUT_DEBUG_MENU
+constexpr bool DEBUG_MENU_BUILD = true;
+#else
+constexpr bool DEBUG_MENU_BUILD = false;
+#endif
+
 // Exit code of a run that cannot draw: no window, no GL context, or a context the renderer cannot use.
 constexpr int NO_GRAPHICS_EXIT = 2;
 
@@ -52,6 +59,9 @@ int Run(const StumpcutOptions& options)
     Recorder::PrepareSound(options);
     ApplicationConfigFromOptions config = MakeConfig(options);
     Engine::Application::Initialise(std::move(config.config));
+    const bool debugMenu = options.debugMenu || DEBUG_MENU_BUILD;
+    if (debugMenu)
+        GameDebugMenu::StartCollectingLogs();
     try
     {
         // Started now so a driver that cannot run the shaders stops the game before its first frame.
@@ -77,6 +87,8 @@ int Run(const StumpcutOptions& options)
         return 1;
     }
     Engine::SceneManager::LoadSceneNow(scene, Engine::LoadSceneMode::Single);
+    if (debugMenu)
+        GameDebugMenu::Create(options.debugPage);
     // A capture scene has its own scripted finger (hold, release, until the content completes).
     const bool capture = options.autoplay && CaptureAutoplay::SceneIsCapture();
     std::unique_ptr<CaptureAutoplay> captureplay =

@@ -3,6 +3,7 @@
 #include "audio/AudioTypes.h"
 #include "capture/CaptureTypes.h"
 #include "core/CoreTypes.h"
+#include "debug_menu/DebugMenuTypes.h"
 #include "gameplay/economy/EconomyTypes.h"
 #include "gameplay/kit/KitTypes.h"
 #include "gameplay/motion/MotionTypes.h"
@@ -21,5 +22,6 @@ void RegisterFrameworkTypes()
     PXGameplay::RegisterKitTypes();
     PXGameplay::RegisterEconomyTypes();
     RegisterCaptureTypes();
+    PXDebug::RegisterDebugMenuTypes();
 }
 } // namespace PXCore

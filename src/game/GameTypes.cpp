@@ -17,6 +17,7 @@
 #include "game/Chainsaw.h"
 #include "game/GameAudio.h"
 #include "game/GameManager.h"
+#include "game/ProjectDebugPage.h"
 #include "game/Sliceable.h"
 #include "game/Stump.h"
 #include "game/Tree.h"
@@ -31,6 +32,8 @@
 void RegisterGameTypes()
 {
     Engine::RegisterType<GameManager>();
+    Engine::RegisterType<ProjectDebugPage>();
+    Engine::RegisterType<ProjectDebugPageCreator>();
     Engine::RegisterType<StartScreen>();
     Engine::RegisterType<GameScreen>();
     Engine::RegisterType<LevelCompleteScreen>();

@@ -186,6 +186,11 @@ void Log::RemoveListener(int token)
     state.listeners = std::move(next);
 }
 
+bool Log::IsNotifying()
+{
+    return t_sendDepth > 0;
+}
+
 void Log::SetConsoleEnabled(bool enabled)
 {
     GetState().consoleEnabled.store(enabled);

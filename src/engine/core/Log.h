@@ -42,6 +42,10 @@ public:
     static int AddListener(Listener listener);
     static void RemoveListener(int token);
 
+    // Whether listeners are being notified on this thread now. A message written meanwhile reaches the
+    // console only, so a listener that must not lose its own messages keeps them itself.
+    static bool IsNotifying();
+
     // Tests silence the console; listeners are still notified.
     static void SetConsoleEnabled(bool enabled);
     static bool ConsoleEnabled();

@@ -18,6 +18,9 @@ struct DeviceInfo
     int32_t processorCount = 1;
     int32_t systemMemoryMB = 0;
     std::string uniqueIdentifier = "0";
+    std::string deviceType = "Desktop"; // "Handheld" on a phone
+    int32_t processorFrequencyMHz = 0;  // 0 when the system does not say
+    int32_t graphicsMemoryMB = 0;       // 0 when the driver does not say
 };
 
 enum class NetworkReachability
