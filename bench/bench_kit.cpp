@@ -1,16 +1,23 @@
 // The gameplay kit's hot paths: a frame of a 200-agent flock (the agents' own velocity work, and the
 // whole frame with the physics step), evaluating distributed points on a spline, and the heap
-// allocations of a steady frame of the kit's showcase scene.
+// allocations of a steady frame of the kit's showcase scene; a frame of 100 edge indicators and a
+// ranking of 100 players whose points change every frame.
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/FrameworkTypes.h"
 #include "gameplay/kit/FlockAgent.h"
 #include "gameplay/kit/FlockManager.h"
+#include "gameplay/kit/OnScreenIndicators.h"
+#include "gameplay/kit/RankedPlayer.h"
 #include "gameplay/kit/Spline.h"
 #include "gameplay/kit/showcase/KitShowcase.h"
 
@@ -144,5 +151,67 @@ static void BM_KitShowcaseSteadyFrame(benchmark::State& state)
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_KitShowcaseSteadyFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// 100 targets circling the camera's view, half of them out of it at any time, each with an indicator,
+// and 100 ranked players whose points all change every frame (one sort and one notice a frame).
+static void BM_FrameOf100IndicatorsAndARankingOf100(benchmark::State& state)
+{
+    constexpr int COUNT = 100;
+    Engine::Testing::World world(1.0 / 60.0, {720.0f, 1280.0f});
+    PXCore::RegisterFrameworkTypes();
+    Engine::GameObject& cameraObject = Engine::GameObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<Engine::Camera>();
+    Engine::GameObject& canvas =
+        Engine::GameObject::Create("Canvas", nullptr, Engine::GameObject::TransformKind::Rect);
+    canvas.AddComponent<Engine::Canvas>();
+    Engine::GameObject& model =
+        Engine::GameObject::Create("Arrow", nullptr, Engine::GameObject::TransformKind::Rect);
+    model.AddComponent<Engine::Image>();
+    model.SetActive(false);
+    Engine::GameObject& layer = Engine::GameObject::Create("Indicators", &canvas.Transform(),
+                                                           Engine::GameObject::TransformKind::Rect);
+    static_cast<Engine::RectTransform&>(layer.Transform()).Stretch();
+    OnScreenIndicators& indicators = layer.AddComponent<OnScreenIndicators>();
+    indicators.SetIndicatorModel(&model);
+    indicators.SetRotate(true);
+    indicators.SetScaleWithDistance(true, 0.6f, 1.2f);
+    std::vector<Engine::Transform*> targets;
+    std::vector<PXGameplay::RankedPlayer*> players;
+    for (int i = 0; i < COUNT; ++i)
+    {
+        Engine::GameObject& target = Engine::GameObject::Create("Target");
+        targets.push_back(&target.Transform());
+        OnScreenIndicators::AddTarget(target);
+        PXGameplay::RankedPlayer& player = target.AddComponent<PXGameplay::RankedPlayer>();
+        player.Init("Runner" + std::to_string(i), i == 0);
+        players.push_back(&player);
+    }
+    int frame = 0;
+    const auto move = [&]
+    {
+        ++frame;
+        for (int i = 0; i < COUNT; ++i)
+        {
+            const float angle = 0.02f * static_cast<float>(frame) + 0.0628f * static_cast<float>(i);
+            targets[static_cast<size_t>(i)]->SetPosition(
+                {std::cos(angle) * 12.0f, std::sin(angle) * 6.0f, 10.0f});
+            players[static_cast<size_t>(i)]->SetPoints((i * 37 + frame * (i % 7)) % 101);
+        }
+    };
+    for (int i = 0; i < 120; ++i) // past the first placements and the indicators' first glides
+    {
+        move();
+        world.Step();
+    }
+    const int64_t before = g_allocations.load();
+    for (auto _ : state)
+    {
+        move();
+        world.Step();
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_FrameOf100IndicatorsAndARankingOf100)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -21,8 +21,12 @@ import json, math, os, struct, sys
 data, lines = sys.argv[1], sys.argv[2:]
 runs = [json.loads(line) for line in lines]
 for run in runs:
-    assert set(run) == {"agents", "ghostFrames", "ghostFile", "maxAgentSpeed"}, run
+    assert set(run) == {"agents", "ghostFrames", "ghostFile", "maxAgentSpeed", "rankedPlayers",
+                        "indicatorsShown"}, run
     assert run["agents"] >= 30, run
+    assert run["rankedPlayers"] == run["agents"] + 1, run  # every agent and the local player
+    # The close-up camera loses part of the flock: some, never all, runners are out of view.
+    assert 0 < run["indicatorsShown"] < run["rankedPlayers"], run
     assert run["maxAgentSpeed"] <= 10.0, run  # the flock's speed cap
 
     path = os.path.join(data, "Resources", "GhostData", run["ghostFile"] + ".bytes")

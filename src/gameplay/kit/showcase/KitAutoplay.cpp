@@ -2,6 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/time/Time.h"
+#include "gameplay/kit/OnScreenIndicators.h"
+#include "gameplay/kit/Ranking.h"
 #include "gameplay/kit/showcase/KitShowcase.h"
 
 #include <nlohmann/json.hpp>
@@ -31,10 +33,13 @@ std::string KitAutoplay::Summary() const
 {
     const Engine::Ref<KitShowcase> showcase = Engine::Object::FindObjectOfType<KitShowcase>();
     const std::string file = showcase ? showcase->GhostFile() : std::string();
+    const Engine::Ref<OnScreenIndicators> indicators = OnScreenIndicators::CurrentInstance();
     char speed[32];
     std::snprintf(speed, sizeof speed, "%.4f", showcase ? showcase->MaxAgentSpeed() : 0.0f);
     return "{\"agents\": " + std::to_string(showcase ? showcase->Agents() : 0) +
            ", \"ghostFrames\": " + std::to_string(showcase ? showcase->GhostFrames() : 0) +
-           ", \"ghostFile\": " + nlohmann::json(file).dump() + ", \"maxAgentSpeed\": " + speed + "}";
+           ", \"ghostFile\": " + nlohmann::json(file).dump() + ", \"maxAgentSpeed\": " + speed +
+           ", \"rankedPlayers\": " + std::to_string(Ranking::RankedPlayers().size()) +
+           ", \"indicatorsShown\": " + std::to_string(indicators ? indicators->ShownIndicators() : 0) + "}";
 }
 } // namespace PXGameplay

@@ -13,7 +13,8 @@ public:
     static bool SceneIsKit();
     void BeforeFrame();
     bool Done() const { return m_done; }
-    // {"agents": N, "ghostFrames": F, "ghostFile": "<name>", "maxAgentSpeed": V}
+    // {"agents": N, "ghostFrames": F, "ghostFile": "<name>", "maxAgentSpeed": V, "rankedPlayers": P,
+    //  "indicatorsShown": I} (I: indicators visible at the end)
     std::string Summary() const;
     // The run saved its ghost.
     bool Succeeded() const;

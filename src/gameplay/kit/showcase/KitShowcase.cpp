@@ -8,7 +8,10 @@
 #include "gameplay/kit/FlockManager.h"
 #include "gameplay/kit/GhostManager.h"
 #include "gameplay/kit/GhostPlayer.h"
+#include "gameplay/kit/OnScreenIndicators.h"
 #include "gameplay/kit/Pattern.h"
+#include "gameplay/kit/RandomAINameManager.h"
+#include "gameplay/kit/RankedPlayer.h"
 #include "gameplay/kit/showcase/KitGhostCopy.h"
 
 #include <algorithm>
@@ -32,6 +35,46 @@ void KitShowcase::Start()
     if (GhostPlayer* ghost = m_ghost.Get())
         if (KitGhostCopy* copy = m_ghostCopy.Get())
             ghost->RegisterAiController(*copy);
+    EnterRankingAndIndicators();
+}
+
+void KitShowcase::EnterRankingAndIndicators()
+{
+    RandomAINameManager::ShuffleList(0); // from the run's random stream, so a seed gives the same names
+    auto enter = [this](Engine::GameObject& runner, bool local)
+    {
+        OnScreenIndicators::AddTarget(runner);
+        RankedPlayer* player = runner.GetComponent<RankedPlayer>();
+        if (!player)
+            return;
+        // The Latin-alphabet list: the showcase's font has no Han, kana or Hangul glyphs.
+        player->Init(local ? LOCAL_PLAYER_NAME : RandomAINameManager::GetRandomNameRestricted(), local);
+        m_runners.emplace_back(player);
+        m_lastRunnerPositions.push_back(runner.Transform().Position());
+        m_distances.push_back(0.0f);
+    };
+    if (Engine::Rigidbody* leader = m_leader.Get())
+        enter(leader->GameObject(), true);
+    for (const Engine::Ref<FlockAgent>& agent : FlockManager::Instance()->Agents())
+        if (FlockAgent* a = agent.Get())
+            enter(a->GameObject(), false);
+}
+
+void KitShowcase::ScoreDistances()
+{
+    for (size_t i = 0; i < m_runners.size(); ++i)
+    {
+        RankedPlayer* runner = m_runners[i].Get();
+        if (!runner)
+            continue;
+        const Engine::Vec3 position = runner->Transform().Position();
+        const Engine::Vec3 moved = position - m_lastRunnerPositions[i];
+        m_lastRunnerPositions[i] = position;
+        m_distances[i] += std::sqrt(moved.x * moved.x + moved.z * moved.z);
+        const auto points = static_cast<int32_t>(m_distances[i]);
+        if (points != runner->Points())
+            runner->SetPoints(points);
+    }
 }
 
 void KitShowcase::Update()
@@ -71,6 +114,7 @@ void KitShowcase::LateUpdate()
             const Engine::Vec3 v = a->LastKnownVelocity();
             m_maxAgentSpeed = std::max(m_maxAgentSpeed, std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
         }
+    ScoreDistances();
 }
 
 void KitShowcase::OnLapStarted()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -16,9 +17,11 @@ namespace PXGameplay
 class GhostPlayer;
 class KitGhostCopy;
 class Pattern;
+class RankedPlayer;
 
 // Runs the kit's showcase: registers the leader and every flock agent, records the leader's first lap
-// of its pattern as a ghost and replays that ghost on every later lap.
+// of its pattern as a ghost and replays that ghost on every later lap. Every runner gets an edge
+// indicator and a place in the ranking, scored by the ground it covers; the leader is the local player.
 class KitShowcase : public Engine::Behaviour
 {
     ENGINE_TYPE(PXGameplay::KitShowcase, Engine::Behaviour)
@@ -32,6 +35,8 @@ public:
     const std::string& GhostFile() const { return m_ghostFile; }
     // The fastest any agent was asked to go.
     float MaxAgentSpeed() const { return m_maxAgentSpeed; }
+    // The local player's name in the ranking; the agents are named by RandomAINameManager.
+    static constexpr const char* LOCAL_PLAYER_NAME = "You";
 
 protected:
     void Start() override;
@@ -40,6 +45,8 @@ protected:
 
 private:
     void OnLapStarted();
+    void EnterRankingAndIndicators();
+    void ScoreDistances();
 
     Engine::Ref<Engine::Rigidbody> m_leader; // designer-set
     Engine::Ref<Pattern> m_pattern;          // designer-set
@@ -55,6 +62,10 @@ private:
     std::string m_ghostFile;
     Engine::Vec3 m_lastLeaderPosition{0.0f};
     float m_maxAgentSpeed = 0.0f;
+    // Ground covered by each runner (the leader first, then the agents), scored in whole units.
+    std::vector<Engine::Ref<RankedPlayer>> m_runners;
+    std::vector<Engine::Vec3> m_lastRunnerPositions;
+    std::vector<float> m_distances;
     ENGINE_FIELDS(m_leader, m_pattern, m_ghost, m_ghostCopy, m_trackId, m_hopMovement)
 };
 } // namespace PXGameplay
