@@ -5,6 +5,7 @@
 #include "core/CoreTypes.h"
 #include "gameplay/kit/KitTypes.h"
 #include "gameplay/motion/MotionTypes.h"
+#include "gameplay/progress/ProgressTypes.h"
 #include "haptics/HapticsTypes.h"
 #include "user_interface/UserInterfaceTypes.h"
 
@@ -18,6 +19,7 @@ void RegisterFrameworkTypes()
     PXUserInterface::RegisterUserInterfaceTypes();
     PXGameplay::RegisterMotionTypes();
     PXGameplay::RegisterKitTypes();
+    PXGameplay::RegisterProgressTypes();
     RegisterCaptureTypes();
 }
 } // namespace PXCore

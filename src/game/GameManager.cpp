@@ -5,7 +5,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameScreenManager.h"
+#include "game/GameplayEvents.h"
 #include "game/Tree.h"
+#include "gameplay/progress/ExperienceManager.h"
+#include "gameplay/progress/GameProgressManager.h"
+#include "gameplay/progress/ScoreManager.h"
 #include "user_interface/ScreenManager.h"
 
 namespace
@@ -15,6 +19,8 @@ constexpr const char* GAME_SCENE = "Game";
 
 void GameManager::Init()
 {
+    GameplayEvents::LevelComplete.Add({this, &GameManager::OnLevelComplete});
+    m_listensToLevels = true;
     PXUserInterface::ScreenManager::Instance()->SetRootCanvas(m_canvas);
     GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false);
     LoadGameScene(GameSceneUse::Backdrop);
@@ -25,6 +31,9 @@ void GameManager::OnDestroy()
     if (m_listening)
         Engine::SceneManager::sceneLoaded.Remove({this, &GameManager::OnSceneLoaded});
     m_listening = false;
+    if (m_listensToLevels)
+        GameplayEvents::LevelComplete.Remove({this, &GameManager::OnLevelComplete});
+    m_listensToLevels = false;
     MonoSingleton::OnDestroy();
 }
 
@@ -44,6 +53,13 @@ void GameManager::LoadGameScene(GameSceneUse use)
     if (Engine::SceneManager::GetSceneByName(GAME_SCENE))
         Engine::SceneManager::UnloadSceneAsync(GAME_SCENE);
     Engine::SceneManager::LoadScene(GAME_SCENE, Engine::LoadSceneMode::Additive);
+}
+
+void GameManager::OnLevelComplete()
+{
+    PXGameplay::GameProgressManager::Instance()->CompleteStage(STAGES_PER_LEVEL,
+                                                               PXGameplay::ScoreManager::Instance()->Score());
+    PXGameplay::ExperienceManager::Instance()->GiveXP(LEVEL_XP);
 }
 
 void GameManager::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode)
