@@ -1,5 +1,6 @@
 #include "game/Autoplay.h"
 
+#include "core/save_data/BucketGameplaySubmodule.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,9 @@
 #include "game/Sliceable.h"
 #include "game/Stump.h"
 #include "game/screens/StartScreen.h"
+#include "gameplay/progress/ExperienceManager.h"
+#include "gameplay/progress/ProgressStore.h"
+#include "gameplay/progress/ScoreManager.h"
 
 #include <cstdio>
 
@@ -33,10 +37,12 @@ Autoplay::Autoplay()
     Engine::Application::SetInputSimulator(&m_input);
     const Engine::Vec2 screen = Engine::Application::GetPlatform().ScreenSize();
     m_finger = screen * 0.5f;
+    PXGameplay::ScoreManager::ScoreChanged.Add({this, &Autoplay::OnScoreChanged});
 }
 
 Autoplay::~Autoplay()
 {
+    PXGameplay::ScoreManager::ScoreChanged.Remove({this, &Autoplay::OnScoreChanged});
     Engine::Application::SetInputSimulator(nullptr);
 }
 
@@ -53,7 +59,8 @@ void Autoplay::Observe()
         m_piecesReleased = released;
         if (m_revealFrame < 0)
             if (Engine::Animator* animator = stump->GameObject().GetComponent<Engine::Animator>())
-                if (animator->LayerCount() > 0 && animator->GetCurrentAnimatorStateInfo(0).IsName("TreeReveal"))
+                if (animator->LayerCount() > 0 &&
+                    animator->GetCurrentAnimatorStateInfo(0).IsName("TreeReveal"))
                     m_revealFrame = Engine::Time::FrameCount();
     }
 }
@@ -95,7 +102,8 @@ void Autoplay::BeforeFrame()
         {
             Engine::Vec3 corners[4];
             rect->GetWorldCorners(corners);
-            m_finger = Engine::Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+            m_finger =
+                Engine::Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
         }
         press();
         enter(Phase::TapStart);
@@ -160,9 +168,22 @@ void Autoplay::BeforeFrame()
 
 std::string Autoplay::Summary() const
 {
-    char line[160];
-    std::snprintf(line, sizeof(line),
-                  "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d}",
-                  m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount());
+    int32_t bestScore = 0, xp = 0, xpLevel = 0, levelsCompleted = 0;
+    if (Engine::Ref<PXGameplay::ScoreManager> scores = PXGameplay::ScoreManager::Instance())
+        bestScore = scores->BestScore();
+    if (Engine::Ref<PXGameplay::ExperienceManager> experience = PXGameplay::ExperienceManager::Instance())
+    {
+        xp = experience->CurrentXP();
+        xpLevel = experience->Level();
+    }
+    // As stored, so the line shows what the next run starts from.
+    levelsCompleted = PXGameplay::ProgressStore::GetInt(BucketGameplaySubmodule::PROGRESS_MANAGER_LEVEL);
+    char line[320];
+    std::snprintf(
+        line, sizeof(line),
+        "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d, "
+        "\"score\": %d, \"bestScore\": %d, \"xp\": %d, \"xpLevel\": %d, \"levelsCompleted\": %d}",
+        m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount(), m_score,
+        bestScore, xp, xpLevel, levelsCompleted);
     return line;
 }

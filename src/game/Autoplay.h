@@ -21,7 +21,8 @@ public:
     // The reveal was reached and shown for a while.
     bool Done() const { return m_phase == Phase::Done; }
     bool RevealReached() const { return m_revealFrame >= 0; }
-    // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T}
+    // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T, "score": S,
+    //  "bestScore": B, "xp": X, "xpLevel": L, "levelsCompleted": C}
     std::string Summary() const;
 
 private:
@@ -36,6 +37,7 @@ private:
         Done,
     };
     void Observe();
+    void OnScoreChanged(int32_t score) { m_score = score; }
 
     Engine::InputSimulator m_input;
     Phase m_phase = Phase::WaitStartScreen;
@@ -46,4 +48,5 @@ private:
     int32_t m_slicesCut = 0;
     int32_t m_piecesReleased = 0;
     int32_t m_revealFrame = -1;
+    int32_t m_score = 0; // the run's score as last announced (the level-complete screen folds it in)
 };

@@ -22,7 +22,7 @@ using PXGameplay::GameProgressManager;
 
 struct ProgressWorld : ::testing::Test
 {
-    ProgressWorld() { PXCore::RegisterFrameworkTypes(); }
+    bool registered = (PXCore::RegisterFrameworkTypes(), true);
     Engine::Testing::World world{0.01};
     std::unique_ptr<PXCore::SaveData::SaveDataManager> store = ProgressKit::Publish();
     std::unique_ptr<PXGameplay::ExpData> table = ProgressKit::Table({{100, 7}, {250, 11}, {500, 13}});

@@ -53,11 +53,8 @@ public:
 
 struct ScoreWorld : ::testing::Test
 {
-    ScoreWorld()
-    {
-        PXCore::RegisterFrameworkTypes();
-        PXCore::Umbrella::InitialiseAudioUmbrella(&audio);
-    }
+    ScoreWorld() { PXCore::Umbrella::InitialiseAudioUmbrella(&audio); }
+    bool registered = (PXCore::RegisterFrameworkTypes(), true); // before the sound list loads
     Engine::Testing::World world{0.01};
     std::unique_ptr<PXCore::SaveData::SaveDataManager> store = ProgressKit::Publish();
     HeardAudio audio;

@@ -22,7 +22,7 @@ using PXGameplay::TimerWidget;
 
 struct WidgetWorld : ::testing::Test
 {
-    WidgetWorld() { PXCore::RegisterFrameworkTypes(); }
+    bool registered = (PXCore::RegisterFrameworkTypes(), true);
     Engine::Testing::World world{0.01};
     std::unique_ptr<PXCore::SaveData::SaveDataManager> store = ProgressKit::Publish();
 };
