@@ -7,6 +7,7 @@
 #include "gameplay/economy/EconomyTypes.h"
 #include "gameplay/kit/KitTypes.h"
 #include "gameplay/motion/MotionTypes.h"
+#include "gameplay/progress/ProgressTypes.h"
 #include "haptics/HapticsTypes.h"
 #include "user_interface/UserInterfaceTypes.h"
 
@@ -21,6 +22,7 @@ void RegisterFrameworkTypes()
     PXGameplay::RegisterMotionTypes();
     PXGameplay::RegisterKitTypes();
     PXGameplay::RegisterEconomyTypes();
+    PXGameplay::RegisterProgressTypes();
     RegisterCaptureTypes();
     PXDebug::RegisterDebugMenuTypes();
 }

@@ -5,10 +5,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameScreenManager.h"
+#include "game/GameplayEvents.h"
 #include "game/Tree.h"
 #include "gameplay/economy/ProjectUpgrades.h"
 #include "gameplay/economy/UpgradeData.h"
 #include "gameplay/economy/UpgradeManager.h"
+#include "gameplay/progress/ExperienceManager.h"
+#include "gameplay/progress/GameProgressManager.h"
+#include "gameplay/progress/ScoreManager.h"
 #include "user_interface/ScreenManager.h"
 
 namespace
@@ -18,6 +22,8 @@ constexpr const char* GAME_SCENE = "Game";
 
 void GameManager::Init()
 {
+    GameplayEvents::LevelComplete.Add({this, &GameManager::OnLevelComplete});
+    m_listensToLevels = true;
     PXUserInterface::ScreenManager::Instance()->SetRootCanvas(m_canvas);
     // The start screen's upgrade button needs its upgrade; the offline-earnings check that Configure
     // runs opens its pop-up above the start screen, so it comes after the push.
@@ -44,6 +50,9 @@ void GameManager::OnDestroy()
     if (m_listening)
         Engine::SceneManager::sceneLoaded.Remove({this, &GameManager::OnSceneLoaded});
     m_listening = false;
+    if (m_listensToLevels)
+        GameplayEvents::LevelComplete.Remove({this, &GameManager::OnLevelComplete});
+    m_listensToLevels = false;
     MonoSingleton::OnDestroy();
 }
 
@@ -63,6 +72,13 @@ void GameManager::LoadGameScene(GameSceneUse use)
     if (Engine::SceneManager::GetSceneByName(GAME_SCENE))
         Engine::SceneManager::UnloadSceneAsync(GAME_SCENE);
     Engine::SceneManager::LoadScene(GAME_SCENE, Engine::LoadSceneMode::Additive);
+}
+
+void GameManager::OnLevelComplete()
+{
+    PXGameplay::GameProgressManager::Instance()->CompleteStage(STAGES_PER_LEVEL,
+                                                               PXGameplay::ScoreManager::Instance()->Score());
+    PXGameplay::ExperienceManager::Instance()->GiveXP(LEVEL_XP);
 }
 
 void GameManager::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode)

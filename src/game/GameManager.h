@@ -2,6 +2,8 @@
 #include "core/MonoSingleton.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
+
 namespace Engine
 {
 class Canvas;
@@ -28,6 +30,10 @@ public:
         Play,     // its tree's intro starts the play
     };
 
+    // Completing a level is one stage of one; it gives this much XP.
+    static constexpr int32_t STAGES_PER_LEVEL = 1;
+    static constexpr int32_t LEVEL_XP = 50;
+
     void Init() override;
     // The chainsaw registers itself when it starts; a newer one replaces the last.
     void RegisterChainsaw(Engine::Ref<::Chainsaw> chainsaw) { m_chainsaw = chainsaw; }
@@ -42,11 +48,13 @@ protected:
 private:
     void OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode);
     void RegisterUpgrades();
+    void OnLevelComplete();
 
     Engine::Ref<Engine::Canvas> m_canvas;                          // designer-set
     Engine::Ref<PXGameplay::UpgradeData> m_offlineEarningsUpgrade; // designer-set
     Engine::Ref<::Chainsaw> m_chainsaw;
     bool m_listening = false;
+    bool m_listensToLevels = false;
     bool m_introOnLoad = false;
     ENGINE_FIELDS(m_canvas, m_offlineEarningsUpgrade)
 };

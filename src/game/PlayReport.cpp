@@ -1,5 +1,7 @@
 #include "game/PlayReport.h"
 
+#include "core/save_data/BucketGameplaySubmodule.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -8,6 +10,9 @@
 #include "game/Stump.h"
 #include "gameplay/economy/OfflineEarningsPopUp.h"
 #include "gameplay/economy/SimpleBank.h"
+#include "gameplay/progress/ExperienceManager.h"
+#include "gameplay/progress/ProgressStore.h"
+#include "gameplay/progress/ScoreManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +25,16 @@ int64_t BankMoney()
     return bank ? bank->Money() : 0;
 }
 } // namespace
+
+PlayReport::PlayReport()
+{
+    PXGameplay::ScoreManager::ScoreChanged.Add({this, &PlayReport::OnScoreChanged});
+}
+
+PlayReport::~PlayReport()
+{
+    PXGameplay::ScoreManager::ScoreChanged.Remove({this, &PlayReport::OnScoreChanged});
+}
 
 void PlayReport::Observe()
 {
@@ -61,11 +76,24 @@ void PlayReport::ObserveOfflineEarnings()
 
 std::string PlayReport::Summary() const
 {
-    char line[256];
+    int32_t bestScore = 0, xp = 0, xpLevel = 0;
+    if (Engine::Ref<PXGameplay::ScoreManager> scores = PXGameplay::ScoreManager::Instance())
+        bestScore = scores->BestScore();
+    if (Engine::Ref<PXGameplay::ExperienceManager> experience = PXGameplay::ExperienceManager::Instance())
+    {
+        xp = experience->CurrentXP();
+        xpLevel = experience->Level();
+    }
+    // As stored, so the line shows what the next run starts from.
+    const int32_t levelsCompleted =
+        PXGameplay::ProgressStore::GetInt(BucketGameplaySubmodule::PROGRESS_MANAGER_LEVEL);
+    char line[384];
     std::snprintf(line, sizeof(line),
                   "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d, "
-                  "\"coins\": %lld, \"offlineEarningsPaid\": %lld}",
+                  "\"coins\": %lld, \"offlineEarningsPaid\": %lld, \"score\": %d, \"bestScore\": %d, \"xp\": %d, "
+                  "\"xpLevel\": %d, \"levelsCompleted\": %d}",
                   m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount(),
-                  static_cast<long long>(BankMoney()), static_cast<long long>(m_offlineEarningsPaid));
+                  static_cast<long long>(BankMoney()), static_cast<long long>(m_offlineEarningsPaid), m_score,
+                  bestScore, xp, xpLevel, levelsCompleted);
     return line;
 }

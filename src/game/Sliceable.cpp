@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "game/Chainsaw.h"
 #include "game/GameManager.h"
+#include "gameplay/progress/ScoreManager.h"
 
 namespace
 {
@@ -55,19 +56,24 @@ void Sliceable::Slice(int32_t seg)
     {
         if (group.physicsAfter != seg)
             continue;
+        int32_t released = 0;
         for (const Engine::Ref<Engine::Rigidbody>& piece : group.physicsObjects)
         {
             Engine::Rigidbody* body = piece.Get();
             if (!body)
                 continue;
             body->SetIsKinematic(false);
-            ++m_released;
+            ++released;
             const Engine::Vec3 local = body->Transform().LocalPosition();
             const float length = glm::length(local);
             const Engine::Vec3 direction = length > 1e-5f ? local / length : Engine::Vec3{0.0f};
             body->AddForce(direction * PIECE_IMPULSE, Engine::ForceMode::Impulse);
             Engine::Object::Destroy(&body->GameObject(), PIECE_LIFETIME);
         }
+        m_released += released;
+        // Every piece that breaks off scores one.
+        if (released > 0)
+            PXGameplay::ScoreManager::Instance()->AddScore(released);
     }
 }
 

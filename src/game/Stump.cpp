@@ -83,4 +83,6 @@ void Stump::EnableSliceCollider()
 void Stump::ShowLevelComplete()
 {
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
+    // After the screen is up, so it hears what the level's completion gives.
+    GameplayEvents::SendLevelCompleteEvent();
 }

@@ -29,6 +29,14 @@ void Text::SetText(std::string text)
     Changed(true);
 }
 
+void Text::AssignText(std::string_view text)
+{
+    if (text == m_text)
+        return;
+    m_text.assign(text);
+    Changed(true);
+}
+
 Engine::Font* Text::Font() const
 {
     if (m_resolvedName != m_font || !m_fontRef)

@@ -6,6 +6,7 @@
 #include "engine/ui/TextGenerator.h"
 
 #include <string>
+#include <string_view>
 
 namespace Engine
 {
@@ -23,6 +24,9 @@ public:
 
     const std::string& GetText() const { return m_text; }
     void SetText(std::string text);
+    // SetText that copies into the label's own storage: a label refreshed every few frames (a rolling
+    // counter, a timer) allocates nothing once its text has grown to size.
+    void AssignText(std::string_view text);
     // None when the font's files are missing.
     Engine::Font* Font() const;
     // Uses a font object directly (one loaded from a file, say); its name becomes the font name.

@@ -9,6 +9,55 @@ void LevelCompleteScreen::Start()
     PXGameplay::SimpleBank::Instance()->AddMoney(LEVEL_COMPLETE_COINS, "level_complete");
 }
 
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "gameplay/progress/ExperienceManager.h"
+
+#include <string_view>
+
+namespace
+{
+Engine::Transform* FindPath(Engine::Transform& from, std::string_view path)
+{
+    Engine::Transform* at = &from;
+    while (at && !path.empty())
+    {
+        const size_t slash = path.find('/');
+        at = at->Find(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at;
+}
+} // namespace
+
+void LevelCompleteScreen::Awake()
+{
+    if (Engine::Transform* levelUp = FindPath(Transform(), LEVEL_UP))
+        m_levelUp = levelUp->GetComponent<Engine::Text>();
+    // The level's XP is given just after this screen comes up.
+    PXGameplay::ExperienceManager::LevelUp.Add({this, &LevelCompleteScreen::ShowLevelUp});
+    m_listening = true;
+}
+
+void LevelCompleteScreen::OnDestroy()
+{
+    if (m_listening)
+        PXGameplay::ExperienceManager::LevelUp.Remove({this, &LevelCompleteScreen::ShowLevelUp});
+    m_listening = false;
+}
+
+void LevelCompleteScreen::ShowLevelUp(int32_t level, int32_t reward)
+{
+    Engine::Text* label = m_levelUp.Get();
+    if (!label)
+        return;
+    // Levels count from 1 on screen, as the experience bar shows them.
+    label->SetText(Engine::Format::String("LEVEL {0} REACHED! REWARD {1}", level + 1, reward));
+    label->GameObject().SetActive(true);
+}
+
 void LevelCompleteScreen::ResetGame()
 {
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
