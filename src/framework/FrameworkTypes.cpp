@@ -3,6 +3,7 @@
 #include "audio/AudioTypes.h"
 #include "capture/CaptureTypes.h"
 #include "core/CoreTypes.h"
+#include "gameplay/cosmetics/CosmeticsTypes.h"
 #include "gameplay/kit/KitTypes.h"
 #include "gameplay/motion/MotionTypes.h"
 #include "haptics/HapticsTypes.h"
@@ -19,5 +20,6 @@ void RegisterFrameworkTypes()
     PXGameplay::RegisterMotionTypes();
     PXGameplay::RegisterKitTypes();
     RegisterCaptureTypes();
+    PXGameplay::RegisterCosmeticsTypes();
 }
 } // namespace PXCore
