@@ -13,6 +13,8 @@
 #include "game/Sliceable.h"
 #include "game/Stump.h"
 #include "game/screens/StartScreen.h"
+#include "gameplay/cosmetics/CosmeticManager.h"
+#include "gameplay/cosmetics/PopUpCosmeticUnlock.h"
 
 #include <cstdio>
 
@@ -53,7 +55,8 @@ void Autoplay::Observe()
         m_piecesReleased = released;
         if (m_revealFrame < 0)
             if (Engine::Animator* animator = stump->GameObject().GetComponent<Engine::Animator>())
-                if (animator->LayerCount() > 0 && animator->GetCurrentAnimatorStateInfo(0).IsName("TreeReveal"))
+                if (animator->LayerCount() > 0 &&
+                    animator->GetCurrentAnimatorStateInfo(0).IsName("TreeReveal"))
                     m_revealFrame = Engine::Time::FrameCount();
     }
 }
@@ -95,7 +98,8 @@ void Autoplay::BeforeFrame()
         {
             Engine::Vec3 corners[4];
             rect->GetWorldCorners(corners);
-            m_finger = Engine::Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+            m_finger =
+                Engine::Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
         }
         press();
         enter(Phase::TapStart);
@@ -150,6 +154,9 @@ void Autoplay::BeforeFrame()
         m_input.Move(frame, 0, m_finger);
         return;
     case Phase::Reveal:
+        // A pop-up that never closes does not hold the run for ever.
+        if (frame - m_revealFrame < SHOW_REVEAL * 4 && TapUnlockPopUp(frame))
+            return;
         if (m_revealFrame >= 0 && frame - m_revealFrame >= SHOW_REVEAL)
             enter(Phase::Done);
         return;
@@ -158,11 +165,50 @@ void Autoplay::BeforeFrame()
     }
 }
 
+bool Autoplay::TapUnlockPopUp(int32_t frame)
+{
+    if (m_down)
+    {
+        m_input.Release(frame, 0, m_finger);
+        m_down = false;
+        return true;
+    }
+    PXGameplay::PopUpCosmeticUnlock* popUp =
+        Engine::Object::FindObjectOfType<PXGameplay::PopUpCosmeticUnlock>().Get();
+    if (!popUp)
+        return false;
+    if (m_unlockSeenFrame < 0)
+        m_unlockSeenFrame = frame;
+    if (frame - m_unlockSeenFrame < LOOK_AT_START_SCREEN)
+        return true; // a player looks at the new saw before closing
+    if (auto* button = dynamic_cast<Engine::RectTransform*>(popUp->Transform().Find("Panel/CloseButton")))
+    {
+        Engine::Vec3 corners[4];
+        button->GetWorldCorners(corners);
+        m_finger = Engine::Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        m_input.Press(frame, 0, m_finger);
+        m_down = true;
+    }
+    m_unlockSeenFrame = -1;
+    return true;
+}
+
 std::string Autoplay::Summary() const
 {
-    char line[160];
-    std::snprintf(line, sizeof(line),
-                  "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d}",
-                  m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount());
+    int32_t skinsOwned = 0;
+    std::string skinEquipped;
+    if (Engine::Ref<PXGameplay::CosmeticManager> catalogue = PXGameplay::CosmeticManager::Instance();
+        catalogue && catalogue->Configured())
+    {
+        skinsOwned = catalogue->NumberOfUnlocks();
+        skinEquipped = catalogue->GetClientIDOfCurrentCosmetic();
+    }
+    char line[320];
+    std::snprintf(
+        line, sizeof(line),
+        "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d, "
+        "\"skinsOwned\": %d, \"skinEquipped\": \"%s\"}",
+        m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount(), skinsOwned,
+        skinEquipped.c_str());
     return line;
 }

@@ -21,7 +21,8 @@ public:
     // The reveal was reached and shown for a while.
     bool Done() const { return m_phase == Phase::Done; }
     bool RevealReached() const { return m_revealFrame >= 0; }
-    // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T}
+    // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T, "skinsOwned": S,
+    //  "skinEquipped": "<client id>"}
     std::string Summary() const;
 
 private:
@@ -36,6 +37,8 @@ private:
         Done,
     };
     void Observe();
+    // Closes the skin unlock pop-up as a finger would, once it has been seen; true while it is busy.
+    bool TapUnlockPopUp(int32_t frame);
 
     Engine::InputSimulator m_input;
     Phase m_phase = Phase::WaitStartScreen;
@@ -46,4 +49,5 @@ private:
     int32_t m_slicesCut = 0;
     int32_t m_piecesReleased = 0;
     int32_t m_revealFrame = -1;
+    int32_t m_unlockSeenFrame = -1;
 };

@@ -14,8 +14,10 @@
 #include "engine/ui/Canvas.h" // complete field types for the registration
 #include "game/CameraController.h"
 #include "game/Chainsaw.h"
+#include "game/ChainsawSkin.h"
 #include "game/GameAudio.h"
 #include "game/GameManager.h"
+#include "game/SawSkinUnlocks.h"
 #include "game/Sliceable.h"
 #include "game/Stump.h"
 #include "game/Tree.h"
@@ -34,6 +36,8 @@ void RegisterGameTypes()
     Engine::RegisterType<GameOverScreen>();
     Engine::RegisterType<LevelSelectScreen>();
     Engine::RegisterType<Chainsaw>();
+    Engine::RegisterType<ChainsawSkin>();
+    Engine::RegisterType<SawSkinUnlocks>();
     Engine::RegisterType<Stump>();
     Engine::RegisterType<Sliceable>();
     Engine::RegisterType<Tree>();

@@ -83,4 +83,6 @@ void Stump::EnableSliceCollider()
 void Stump::ShowLevelComplete()
 {
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
+    // After the screen, so that what the level's end opens (a won skin's pop-up) shows above it.
+    GameplayEvents::SendLevelCompleteEvent();
 }
