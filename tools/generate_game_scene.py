@@ -240,6 +240,8 @@ def chainsaw():
              "m_originalPosition": [0, 0, 0], "m_shakeAmount": 0.03, "m_shakeSpeed": 0.05,
              "m_dragMin": vec(PATH_RADIUS - DRAG_INWARD, STUMP_BASE),
              "m_dragMax": vec(PATH_RADIUS + DRAG_OUTWARD, ring_y(0) + RING_HEIGHT)},
+            # The equipped skin replaces the parts under "Saw" (the boxes below are the default skin).
+            {"type": "ChainsawSkin", "m_saw": {"ref": "Chainsaw/Saw:Engine::Transform"}},
         ],
         "children": [
             {"name": "Saw", "children": [

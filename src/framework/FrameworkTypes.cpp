@@ -5,6 +5,7 @@
 #include "core/CoreTypes.h"
 #include "debug_menu/DebugMenuTypes.h"
 #include "gameplay/economy/EconomyTypes.h"
+#include "gameplay/cosmetics/CosmeticsTypes.h"
 #include "gameplay/kit/KitTypes.h"
 #include "gameplay/motion/MotionTypes.h"
 #include "gameplay/progress/ProgressTypes.h"
@@ -25,5 +26,6 @@ void RegisterFrameworkTypes()
     PXGameplay::RegisterProgressTypes();
     RegisterCaptureTypes();
     PXDebug::RegisterDebugMenuTypes();
+    PXGameplay::RegisterCosmeticsTypes();
 }
 } // namespace PXCore

@@ -10,6 +10,7 @@
 #include "game/Chainsaw.h"
 #include "game/GameManager.h"
 #include "game/screens/StartScreen.h"
+#include "gameplay/cosmetics/PopUpCosmeticUnlock.h"
 #include "gameplay/economy/OfflineEarningsPopUp.h"
 #include "gameplay/economy/SimpleBank.h"
 
@@ -146,10 +147,39 @@ void Autoplay::BeforeFrame()
         m_input.Move(frame, 0, m_finger);
         return;
     case Phase::Reveal:
+        // A pop-up that never closes does not hold the run for ever.
+        if (frame - m_report.RevealFrame() < SHOW_REVEAL * 4 && TapUnlockPopUp(frame))
+            return;
         if (m_report.RevealReached() && frame - m_report.RevealFrame() >= SHOW_REVEAL)
             enter(Phase::Done);
         return;
     case Phase::Done:
         return;
     }
+}
+
+bool Autoplay::TapUnlockPopUp(int32_t frame)
+{
+    if (m_down)
+    {
+        m_input.Release(frame, 0, m_finger);
+        m_down = false;
+        return true;
+    }
+    PXGameplay::PopUpCosmeticUnlock* popUp =
+        Engine::Object::FindObjectOfType<PXGameplay::PopUpCosmeticUnlock>().Get();
+    if (!popUp)
+        return false;
+    if (m_unlockSeenFrame < 0)
+        m_unlockSeenFrame = frame;
+    if (frame - m_unlockSeenFrame < LOOK_AT_START_SCREEN)
+        return true; // a player looks at the new saw before closing
+    if (Engine::Transform* button = popUp->Transform().Find("Panel/CloseButton"))
+    {
+        AimAt(button);
+        m_input.Press(frame, 0, m_finger);
+        m_down = true;
+    }
+    m_unlockSeenFrame = -1;
+    return true;
 }

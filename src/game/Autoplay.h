@@ -43,6 +43,8 @@ private:
     };
     // Puts the finger on the middle of a UI control.
     void AimAt(Engine::Transform* control);
+    // Closes the skin unlock pop-up as a finger would, once it has been seen; true while it is busy.
+    bool TapUnlockPopUp(int32_t frame);
 
     Engine::InputSimulator m_input;
     Phase m_phase = Phase::WaitStartScreen;
@@ -50,4 +52,5 @@ private:
     Engine::Vec2 m_finger{360.0f, 640.0f};
     bool m_down = false;
     PlayReport m_report;
+    int32_t m_unlockSeenFrame = -1;
 };

@@ -15,9 +15,11 @@
 #include "engine/ui/Text.h"
 #include "game/CameraController.h"
 #include "game/Chainsaw.h"
+#include "game/ChainsawSkin.h"
 #include "game/GameAudio.h"
 #include "game/GameManager.h"
 #include "game/ProjectDebugPage.h"
+#include "game/SawSkinUnlocks.h"
 #include "game/Sliceable.h"
 #include "game/Stump.h"
 #include "game/Tree.h"
@@ -40,6 +42,8 @@ void RegisterGameTypes()
     Engine::RegisterType<GameOverScreen>();
     Engine::RegisterType<LevelSelectScreen>();
     Engine::RegisterType<Chainsaw>();
+    Engine::RegisterType<ChainsawSkin>();
+    Engine::RegisterType<SawSkinUnlocks>();
     Engine::RegisterType<Stump>();
     Engine::RegisterType<Sliceable>();
     Engine::RegisterType<Tree>();

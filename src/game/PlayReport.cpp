@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "game/Sliceable.h"
 #include "game/Stump.h"
+#include "gameplay/cosmetics/CosmeticManager.h"
 #include "gameplay/economy/OfflineEarningsPopUp.h"
 #include "gameplay/economy/SimpleBank.h"
 #include "gameplay/progress/ExperienceManager.h"
@@ -87,13 +88,21 @@ std::string PlayReport::Summary() const
     // As stored, so the line shows what the next run starts from.
     const int32_t levelsCompleted =
         PXGameplay::ProgressStore::GetInt(BucketGameplaySubmodule::PROGRESS_MANAGER_LEVEL);
-    char line[384];
+    int32_t skinsOwned = 0;
+    std::string skinEquipped;
+    if (Engine::Ref<PXGameplay::CosmeticManager> catalogue = PXGameplay::CosmeticManager::Instance();
+        catalogue && catalogue->Configured())
+    {
+        skinsOwned = catalogue->NumberOfUnlocks();
+        skinEquipped = catalogue->GetClientIDOfCurrentCosmetic();
+    }
+    char line[512];
     std::snprintf(line, sizeof(line),
                   "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d, "
                   "\"coins\": %lld, \"offlineEarningsPaid\": %lld, \"score\": %d, \"bestScore\": %d, \"xp\": %d, "
-                  "\"xpLevel\": %d, \"levelsCompleted\": %d}",
+                  "\"xpLevel\": %d, \"levelsCompleted\": %d, \"skinsOwned\": %d, \"skinEquipped\": \"%s\"}",
                   m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount(),
                   static_cast<long long>(BankMoney()), static_cast<long long>(m_offlineEarningsPaid), m_score,
-                  bestScore, xp, xpLevel, levelsCompleted);
+                  bestScore, xp, xpLevel, levelsCompleted, skinsOwned, skinEquipped.c_str());
     return line;
 }

@@ -4,7 +4,8 @@
 
 // What the plays of one run reached, read from the game's state as a player would see it: the rings,
 // the rings cut, the pieces broken off, the frame the reveal began, the coins in the bank, the
-// offline earnings the pop-up paid, the run's score and records, the experience and the levels played. A run with several plays keeps
+// offline earnings the pop-up paid, the run's score and records, the experience, the levels played and
+// the saw skins owned. A run with several plays keeps
 // the furthest any of them got. The autoplay and --report print it as one JSON line.
 class PlayReport
 {
@@ -21,7 +22,8 @@ public:
     int32_t SlicesCut() const { return m_slicesCut; }
     int64_t OfflineEarningsPaid() const { return m_offlineEarningsPaid; }
     // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T, "coins": C,
-    //  "offlineEarningsPaid": P, "score": S, "bestScore": B, "xp": X, "xpLevel": L, "levelsCompleted": C}
+    //  "offlineEarningsPaid": P, "score": S, "bestScore": B, "xp": X, "xpLevel": L, "levelsCompleted": C,
+    //  "skinsOwned": K, "skinEquipped": "<client id>"}
     std::string Summary() const;
 
 private:

@@ -83,6 +83,7 @@ void Stump::EnableSliceCollider()
 void Stump::ShowLevelComplete()
 {
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
-    // After the screen is up, so it hears what the level's completion gives.
+    // After the screen is up, so it hears what the level's completion gives and what that opens (a won
+    // skin's pop-up) shows above it.
     GameplayEvents::SendLevelCompleteEvent();
 }
