@@ -3,6 +3,7 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/testing/World.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,28 @@
 namespace
 {
 using Engine::GameObject;
+
+// A call that rewires the event it is called from: the list becomes one call to Poke.
+class Rewirer : public Engine::Behaviour
+{
+    ENGINE_TYPE(Rewirer, Engine::Behaviour)
+
+public:
+    Engine::PersistentEvent* event = nullptr;
+    int rewires = 0;
+    int pokes = 0;
+    void Rewire()
+    {
+        ++rewires;
+        std::vector<Engine::PersistentEvent::Call>& calls = event->PersistentCalls();
+        calls.clear();
+        calls.push_back({Engine::Ref<Engine::Object>(this), "Poke", {}});
+    }
+    void Poke() { ++pokes; }
+
+private:
+    ENGINE_METHODS(Rewire, Poke)
+};
 using FieldTest::Echo;
 using FieldTest::Marker;
 
@@ -89,5 +112,33 @@ TEST_F(PersistentEventTest, AMissingTargetOrMethodWarnsOnceAndTheRestStillRun)
     EXPECT_TRUE(event.RemoveListener(listener));
     event.Invoke();
     EXPECT_EQ(listened, 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(PersistentEventTest, ACallThatRewiresItsEventLetsTheRunningInvokeFinishAsItBegan)
+{
+    Engine::RegisterType<Rewirer>();
+    Rewirer& rewirer = GameObject::Create("Rewirer").AddComponent<Rewirer>();
+    Engine::PersistentEvent event;
+    rewirer.event = &event;
+    event.AddPersistentCall(Engine::Ref<Engine::Object>(&rewirer), "Rewire");
+    event.AddPersistentCall(Engine::Ref<Engine::Object>(&rewirer), "Poke");
+
+    event.Invoke();
+    EXPECT_EQ(rewirer.rewires, 1);
+    EXPECT_EQ(rewirer.pokes, 1); // the walk went on over the list it started with
+    EXPECT_EQ(event.GetPersistentEventCount(), 1);
+
+    event.Invoke();
+    EXPECT_EQ(rewirer.rewires, 1);
+    EXPECT_EQ(rewirer.pokes, 2);
+
+    // A copy shares the calls until one side changes them; then each has its own.
+    const Engine::PersistentEvent copy = event;
+    event.AddPersistentCall(Engine::Ref<Engine::Object>(&rewirer), "Poke");
+    EXPECT_EQ(copy.GetPersistentEventCount(), 1);
+    EXPECT_EQ(event.GetPersistentEventCount(), 2);
 }
 } // namespace
