@@ -40,7 +40,10 @@ void GameAudio::Update()
             Pellix::PlaySFX(wanted == Loop::Cut ? m_cut : m_idle, 0, true, true);
     }
 
-    Stump* stump = Engine::Object::FindObjectOfType<Stump>().Get();
+    // Found once: the stump lives in this scene, so a search is needed only after it was replaced.
+    if (!m_stump)
+        m_stump = Engine::Object::FindObjectOfType<Stump>();
+    Stump* stump = m_stump.Get();
     if (!stump)
         return;
     int32_t released = 0;

@@ -1,8 +1,11 @@
 #pragma once
 #include "audio/AudioClipReference.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 #include <cstdint>
+
+class Stump;
 
 // The sound and feel of the cutting play, kept out of the moving parts: it watches the play and
 // answers with the saw's idle and cutting loops on the effects channel, a crack and a light haptic
@@ -30,6 +33,7 @@ private:
     PXAudio::AudioClipReference m_chime; // designer-set
     PXAudio::AudioClipReference m_music; // designer-set
 
+    Engine::Ref<Stump> m_stump;
     Loop m_loop = Loop::None;
     int32_t m_released = 0;
     bool m_revealed = false;

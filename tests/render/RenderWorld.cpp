@@ -45,8 +45,12 @@ std::filesystem::path MakeTempFolder()
 }
 } // namespace
 
-RenderWorld::RenderWorld(int32_t width, int32_t height, bool desktopGL) : m_dataFolder(MakeTempFolder())
+RenderWorld::RenderWorld(int32_t width, int32_t height, bool desktopGL,
+                         const std::filesystem::path& shaderCache)
+    : m_dataFolder(MakeTempFolder())
 {
+    if (!shaderCache.empty())
+        std::filesystem::create_directory_symlink(shaderCache, m_dataFolder / "shader-cache");
     Log::SetConsoleEnabled(false);
     SdlPlatformOptions options;
     options.headless = true;

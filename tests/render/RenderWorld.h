@@ -24,7 +24,9 @@ namespace RenderTesting
 class RenderWorld
 {
 public:
-    explicit RenderWorld(int32_t width = 200, int32_t height = 200, bool desktopGL = false);
+    // `shaderCache`, when given, is the data folder's shader cache (linked there, so writes reach it).
+    explicit RenderWorld(int32_t width = 200, int32_t height = 200, bool desktopGL = false,
+                         const std::filesystem::path& shaderCache = {});
     ~RenderWorld();
 
     void Step(int frames = 1);
@@ -42,6 +44,7 @@ public:
                                   const char* shader = "Lit", Engine::Color color = {1, 1, 1, 1});
 
     Engine::SdlPlatform& Platform() { return *m_platform; }
+    const std::filesystem::path& DataFolder() const { return m_dataFolder; }
 
 private:
     std::filesystem::path m_dataFolder;

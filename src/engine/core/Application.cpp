@@ -354,20 +354,23 @@ void ProcessDestroyQueue()
     if (queue.empty())
         return;
     const double now = Time::Time();
-    std::vector<Detail::PendingDestroy> due;
+    // Kept between frames, so a frame's destroys allocate nothing once it has grown.
+    static std::vector<Object*> due;
+    due.clear();
     for (size_t i = 0; i < queue.size();)
     {
         if (queue[i].dueTime <= now)
         {
-            due.push_back(queue[i]);
+            if (Object* target = queue[i].target.Get())
+                due.push_back(target);
             queue[i] = queue.back();
             queue.pop_back();
         }
         else
             ++i;
     }
-    for (const auto& entry : due)
-        Object::DestroyImmediate(entry.target.Get());
+    // The batch reads the list before any hook runs, so a destroy queued by a hook lands in the queue.
+    Object::Internal_DestroyImmediate(due);
 }
 
 void CompactBehaviours(Runtime& r)
@@ -386,7 +389,14 @@ void CompactBehaviours(Runtime& r)
             }
         list.resize(out);
     }
-    std::erase(r.live, nullptr);
+    size_t out = 0;
+    for (Behaviour* b : r.live)
+        if (b)
+        {
+            b->m_liveSlot = static_cast<int32_t>(out);
+            r.live[out++] = b;
+        }
+    r.live.resize(out);
     r.holes = 0;
 }
 } // namespace
@@ -641,6 +651,7 @@ void Application::Internal_Register(Behaviour& behaviour)
         return;
     Runtime& r = *s_runtime;
     behaviour.m_registered = true;
+    behaviour.m_liveSlot = static_cast<int32_t>(r.live.size());
     r.live.push_back(&behaviour);
     // A behaviour that has not started joins the hook lists when it starts.
     if (behaviour.Internal_Started())
@@ -660,10 +671,11 @@ void Application::Internal_Unregister(Behaviour& behaviour)
             r.loops[loop][static_cast<size_t>(behaviour.m_loopSlots[loop])] = nullptr;
             behaviour.m_loopSlots[loop] = -1;
         }
-    // The live list is short-lived bookkeeping for notices; a linear search keeps it simple.
-    auto it = std::find(r.live.begin(), r.live.end(), &behaviour);
-    if (it != r.live.end())
-        *it = nullptr;
+    if (behaviour.m_liveSlot >= 0)
+    {
+        r.live[static_cast<size_t>(behaviour.m_liveSlot)] = nullptr;
+        behaviour.m_liveSlot = -1;
+    }
     ++r.holes;
 }
 

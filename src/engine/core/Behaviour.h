@@ -55,6 +55,7 @@ public:
     bool Internal_Awoken() const { return m_awoken; }
     bool Internal_Started() const { return m_started; }
     int32_t m_loopSlots[3] = {-1, -1, -1}; // indices in the frame loop's FixedUpdate/Update/LateUpdate lists
+    int32_t m_liveSlot = -1;               // index in the application's list of live behaviours
     bool m_registered = false;
     bool m_inLoops = false;
     std::vector<uint32_t> m_routines; // routine slots owned by this behaviour

@@ -102,9 +102,10 @@ void GameObject::Internal_ActivateTogether(const std::vector<GameObject*>& objec
 
 void GameObject::SettleActivation(bool parentActive, std::vector<GameObject*>& changed)
 {
-    auto settle = [&](auto& self, GameObject& object, bool parentIsActive) -> void {
-        const bool active = parentIsActive && object.m_activeSelf && object.m_scene != nullptr &&
-                            !object.m_destroyRequested;
+    auto settle = [&](auto& self, GameObject& object, bool parentIsActive) -> void
+    {
+        const bool active =
+            parentIsActive && object.m_activeSelf && object.m_scene != nullptr && !object.m_destroyRequested;
         if (active != object.m_activeInHierarchy)
         {
             object.m_activeInHierarchy = active;
@@ -141,6 +142,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component)
         m_transform = transform;
     }
     m_components.push_back(std::move(component));
+    Object::Internal_IndexByType(attached);
     attached.OnAttached();
     if (auto* behaviour = dynamic_cast<Behaviour*>(&attached))
         behaviour->Internal_Refresh();
@@ -159,7 +161,8 @@ void GameObject::Internal_DestroyComponent(Component& component)
 {
     if (&component == m_transform)
     {
-        Log::Error("Destroying the transform of \"" + Name() + "\" is not allowed; destroy the object instead");
+        Log::Error("Destroying the transform of \"" + Name() +
+                   "\" is not allowed; destroy the object instead");
         return;
     }
     component.m_destroyRequested = true;
@@ -172,12 +175,35 @@ void GameObject::Internal_DestroyComponent(Component& component)
         m_components.erase(it);
 }
 
-void GameObject::Internal_RunDestroyHooks()
+namespace
 {
-    // OnDisable for every live behaviour of the subtree, then OnDestroy for every awoken one.
+// The subtree's parts while its hooks run; one level per nested destroy, kept so a destroy allocates
+// nothing once the lists have grown.
+struct DestroyHookLists
+{
     std::vector<Ref<Behaviour>> behaviours;
     std::vector<Ref<Component>> others;
-    auto collect = [&](auto& self, GameObject& object) -> void {
+};
+std::vector<std::unique_ptr<DestroyHookLists>> s_hookLists;
+size_t s_hookDepth = 0;
+} // namespace
+
+void GameObject::Internal_RunDestroyHooks()
+{
+    if (s_hookLists.size() <= s_hookDepth)
+        s_hookLists.push_back(std::make_unique<DestroyHookLists>());
+    DestroyHookLists& lists = *s_hookLists[s_hookDepth++];
+    struct DepthGuard
+    {
+        ~DepthGuard() { --s_hookDepth; }
+    } guard;
+    std::vector<Ref<Behaviour>>& behaviours = lists.behaviours;
+    std::vector<Ref<Component>>& others = lists.others;
+    behaviours.clear();
+    others.clear();
+    // OnDisable for every live behaviour of the subtree, then OnDestroy for every awoken one.
+    auto collect = [&](auto& self, GameObject& object) -> void
+    {
         object.m_destroyRequested = true;
         for (const auto& c : object.m_components)
         {

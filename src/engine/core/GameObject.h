@@ -16,7 +16,11 @@ class GameObject final : public Object
     ENGINE_TYPE(Engine::GameObject, Engine::Object)
 
 public:
-    enum class TransformKind { Plain, Rect };
+    enum class TransformKind
+    {
+        Plain,
+        Rect
+    };
 
     // A new active root object in the active scene, or a child of parent.
     static GameObject& Create(std::string name = "GameObject", Engine::Transform* parent = nullptr,
@@ -69,21 +73,25 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         T* found = nullptr;
-        VisitTree(includeInactive, [&](const GameObject& o) {
-            found = o.GetComponent<T>();
-            return found == nullptr;
-        });
+        VisitTree(includeInactive,
+                  [&](const GameObject& o)
+                  {
+                      found = o.GetComponent<T>();
+                      return found == nullptr;
+                  });
         return found;
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> out;
-        VisitTree(includeInactive, [&](const GameObject& o) {
-            for (const auto& c : o.m_components)
-                if (T* t = dynamic_cast<T*>(c.get()))
-                    out.push_back(t);
-            return true;
-        });
+        VisitTree(includeInactive,
+                  [&](const GameObject& o)
+                  {
+                      for (const auto& c : o.m_components)
+                          if (T* t = dynamic_cast<T*>(c.get()))
+                              out.push_back(t);
+                      return true;
+                  });
         return out;
     }
     template <class T> T* GetComponentInParent() const
@@ -107,6 +115,9 @@ public:
     static void Internal_ActivateTogether(const std::vector<GameObject*>& objects);
     void Internal_DestroyComponent(Component& component);
     void Internal_RunDestroyHooks();
+    // Marked while a batch of destroys takes the object out of its owner's list.
+    bool Internal_LeavingOwner() const { return m_leavingOwner; }
+    void Internal_SetLeavingOwner(bool leaving) { m_leavingOwner = leaving; }
     Component& Internal_Attach(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
 private:
@@ -123,6 +134,7 @@ private:
     int32_t m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
+    bool m_leavingOwner = false;
 };
 } // namespace Engine
 
@@ -140,7 +152,10 @@ template <class F> bool Engine::GameObject::VisitTree(bool includeInactive, F&& 
     return true;
 }
 
-template <class T> T* Engine::Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* Engine::Component::GetComponent() const
+{
+    return m_gameObject->GetComponent<T>();
+}
 template <class T> T* Engine::Component::GetComponentInChildren(bool includeInactive) const
 {
     return m_gameObject->GetComponentInChildren<T>(includeInactive);

@@ -3,14 +3,16 @@
 #include "engine/core/Type.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Engine
 {
+class Component;
 class GameObject;
 template <class T> class Ref;
-
 
 // Base of everything the engine creates and destroys: game objects, components, assets.
 class Object
@@ -37,6 +39,9 @@ public:
     template <class T> static void Destroy(const Ref<T>& ref, float delaySeconds = 0.0f);
     // Removes the object now. For the engine itself and for tests.
     static void DestroyImmediate(Object* object);
+    // Several at once (the end of the frame's queue): every target's hooks run, then each owner's list
+    // drops its doomed objects in one pass, so a frame that destroys many siblings stays linear.
+    static void Internal_DestroyImmediate(std::span<Object* const> objects);
     // Moves the root of the object's tree into the persistent scene, which no load replaces.
     static void DontDestroyOnLoad(Object* object);
 
@@ -44,6 +49,10 @@ public:
     // game object); none when there is no such object.
     template <class T> static Ref<T> FindObjectOfType();
     template <class T> static std::vector<Ref<T>> FindObjectsOfType();
+
+    // The components of each type, kept as they are attached and deleted, so a search by type looks
+    // at the candidates only.
+    static void Internal_IndexByType(Object& object);
 
     uint32_t SlotIndex() const { return m_slot; }
     uint32_t SlotGeneration() const { return Detail::ObjectTable::Generation(m_slot); }
@@ -63,6 +72,8 @@ private:
     std::string m_name;
     uint32_t m_slot;
     int32_t m_instanceId;
+    const TypeInfo* m_indexedType = nullptr; // the type list this object is in, if any
+    int32_t m_typeSlot = -1;                 // and its index there
 };
 } // namespace Engine
 
@@ -76,7 +87,11 @@ template <class T> void Engine::Object::Destroy(const Ref<T>& ref, float delaySe
 
 template <class T> Engine::Ref<T> Engine::Object::FindObjectOfType()
 {
-    Object* found = FindFirstOfType(nullptr, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
+    // Component types are looked up in the index; anything else (interfaces, game objects) by a walk.
+    const TypeInfo* indexed = nullptr;
+    if constexpr (std::is_base_of_v<Component, T> && requires { T::StaticType(); })
+        indexed = &T::StaticType();
+    Object* found = FindFirstOfType(indexed, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
     return Ref<T>(dynamic_cast<T*>(found));
 }
 

@@ -20,17 +20,32 @@ std::string Label(const Object& target)
 }
 } // namespace
 
+const std::vector<PersistentEvent::Call>& PersistentEvent::PersistentCalls() const
+{
+    static const std::vector<Call> none;
+    return m_calls ? *m_calls : none;
+}
+
+std::vector<PersistentEvent::Call>& PersistentEvent::PersistentCalls()
+{
+    if (!m_calls)
+        m_calls = std::make_shared<std::vector<Call>>();
+    else if (m_calls.use_count() > 1) // shared with a copy, or walked by a running Invoke
+        m_calls = std::make_shared<std::vector<Call>>(*m_calls);
+    return *m_calls;
+}
+
 void PersistentEvent::AddPersistentCall(Ref<Object> target, std::string method, MethodArgument argument)
 {
-    m_calls.push_back({target, std::move(method), std::move(argument)});
+    PersistentCalls().push_back({target, std::move(method), std::move(argument)});
 }
 
 void PersistentEvent::Invoke() const
 {
-    // A call may destroy targets or change the list (a button that loads a scene); the copy keeps
-    // this walk valid and the refs turn missing targets into warnings.
-    const std::vector<Call> calls = m_calls;
-    for (const Call& call : calls)
+    // A call may destroy targets or change the list (a button that loads a scene): holding the list
+    // makes a change copy it first, so this walk stays valid; the refs turn missing targets into warnings.
+    const std::shared_ptr<const std::vector<Call>> calls = m_calls;
+    for (const Call& call : calls ? *calls : PersistentCalls())
     {
         Object* target = call.target.Get();
         if (!target)

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Type.h"
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -15,7 +16,9 @@ class Object;
 // An event whose calls are set in asset files: each names a target (a component, or a game object,
 // meaning every component on it) and a method registered with ENGINE_METHODS, with an optional
 // argument. Listeners added at run time are called after the persistent calls. Copying an event (a
-// field copied by Instantiate) copies the persistent calls only.
+// field copied by Instantiate) copies the persistent calls only. The calls are shared until one side
+// changes them, so Invoke walks them without a copy and a call that changes the list (a button that
+// loads a scene) changes a copy of its own.
 class PersistentEvent
 {
 public:
@@ -51,12 +54,13 @@ public:
     int32_t ListenerCount() const { return m_listeners.Count(); }
 
     void AddPersistentCall(Ref<Object> target, std::string method, MethodArgument argument = {});
-    int32_t GetPersistentEventCount() const { return static_cast<int32_t>(m_calls.size()); }
-    const std::vector<Call>& PersistentCalls() const { return m_calls; }
-    std::vector<Call>& PersistentCalls() { return m_calls; }
+    int32_t GetPersistentEventCount() const { return static_cast<int32_t>(PersistentCalls().size()); }
+    const std::vector<Call>& PersistentCalls() const;
+    // The list made this event's own first.
+    std::vector<Call>& PersistentCalls();
 
 private:
-    std::vector<Call> m_calls;
+    std::shared_ptr<std::vector<Call>> m_calls; // none while there are no calls
     Event<> m_listeners;
     int32_t m_nextTag = 1;
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,19 @@ std::string ObjectPath(const GameObject& object)
     for (const GameObject* parent = object.ParentObject(); parent; parent = parent->ParentObject())
         path = parent->Name() + "/" + path;
     return path;
+}
+
+// Equal up to the rounding a turned matrix picks up: far below what a change of scale would show.
+bool SameMetric(const glm::mat3& a, const glm::mat3& b)
+{
+    float largest = 0.0f, difference = 0.0f;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+        {
+            largest = std::max(largest, std::abs(a[c][r]));
+            difference = std::max(difference, std::abs(a[c][r] - b[c][r]));
+        }
+    return difference <= 1e-6f * largest;
 }
 
 bool SameMatrix(const Mat4& a, const Mat4& b)
@@ -146,11 +160,17 @@ const SplinePath::Cache& SplinePath::Ready() const
     const Mat4 matrix = m_space == Space::Local ? Transform().LocalToWorldMatrix() : Mat4(1.0f);
     if (cache.version == m_version && SameMatrix(cache.matrix, matrix))
         return cache;
+    const glm::mat3 linear(matrix);
+    const glm::mat3 metric = glm::transpose(linear) * linear;
+    const bool keepDistances = cache.version == m_version && SameMetric(cache.metric, metric);
     cache.version = m_version;
     cache.matrix = matrix;
+    cache.metric = metric;
     cache.world.clear();
     for (const Vec3& point : m_points)
         cache.world.push_back(m_space == Space::Local ? Vec3(matrix * Vec4(point, 1.0f)) : point);
+    if (keepDistances)
+        return cache;
     cache.samplesPerSegment = m_interpolation == Interpolation::Linear ? 1 : CURVE_SAMPLES_PER_SEGMENT;
     cache.distances.assign(1, 0.0f);
     const int32_t segments = static_cast<int32_t>(cache.world.size()) - 1;

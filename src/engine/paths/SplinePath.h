@@ -72,6 +72,9 @@ private:
     {
         uint32_t version = 0;
         Mat4 matrix{1.0f};
+        // The matrix's metric (MᵀM of its 3x3 part): a move that keeps it (a translation or a turn)
+        // keeps every length along the path, so the distances stay and only the points move.
+        glm::mat3 metric{1.0f};
         std::vector<Vec3> world;      // control points in world space
         std::vector<float> distances; // along the path at each sample; samples per segment below
         int32_t samplesPerSegment = 1;

@@ -54,7 +54,7 @@ private:
     bool m_isTrigger = false; // designer-set
 
     // Kept by the physics world.
-    std::unique_ptr<btCollisionShape> m_shape;   // built for m_shapeScale
+    std::shared_ptr<btCollisionShape> m_shape;   // built for m_shapeScale, shared with equal colliders
     std::unique_ptr<btCollisionObject> m_object; // while the collider stands on its own
     Rigidbody* m_body = nullptr;                 // the body whose shape holds m_shape
     Rigidbody* m_owner = nullptr;                // the nearest enabled body up the hierarchy

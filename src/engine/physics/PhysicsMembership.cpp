@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConversions.h"
+#include "engine/physics/ShapeCache.h"
 #include "engine/scene/Transform.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -19,15 +20,11 @@ namespace Engine
 namespace
 {
 // Hull pieces land on a face of a box only when the box has its faces too (else Bullet finds one contact
-// point at a time and the piece rocks). Building them costs a tenth of a millisecond a box, so only the
-// boxes that stay put get them: floors, walls, kinematic bodies.
-void GiveFaces(btCollisionShape& shape)
+// point at a time and the piece rocks). Building them costs tens of microseconds a box, so only the
+// boxes that stay put get them (floors, walls, kinematic bodies), once for each size through the cache.
+void GiveFaces(std::shared_ptr<btCollisionShape>& shape)
 {
-    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE)
-        return;
-    auto& box = static_cast<btBoxShape&>(shape);
-    if (!box.getConvexPolyhedron())
-        box.initializePolyhedralFeatures();
+    shape = Detail::ShapeCache::WithFaces(shape);
 }
 
 float PerSecondDamping(float drag, float step)
@@ -109,7 +106,7 @@ void Physics::Impl::SettleCollider(Collider& collider)
     const Vec3 scale = transform.LossyScale();
     if (collider.m_shapeDirty || !collider.m_shape || scale != collider.m_shapeScale)
     {
-        collider.m_shape = collider.Internal_BuildShape(scale);
+        collider.m_shape = Detail::ShapeCache::Share(collider.Internal_BuildShape(scale));
         collider.m_shapeScale = scale;
         collider.m_shapeDirty = false;
     }
@@ -125,6 +122,8 @@ void Physics::Impl::SettleCollider(Collider& collider)
     if (!collider.m_object)
         collider.m_object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *collider.m_object;
+    if (!collider.m_isTrigger)
+        GiveFaces(collider.m_shape); // before Bullet holds the shape: the faced box is another shape
     object.setCollisionShape(collider.m_shape.get());
     object.setUserPointer(&collider);
     object.setUserIndex(USER_COLLIDER);
@@ -142,7 +141,6 @@ void Physics::Impl::SettleCollider(Collider& collider)
     }
     else
     {
-        GiveFaces(*collider.m_shape);
         // Asleep, so Bullet neither refreshes its box every step nor tests it against sleeping bodies;
         // a move refreshes the box by hand.
         object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -162,6 +160,10 @@ void Physics::Impl::SettleBody(Rigidbody& rigidbody)
     const Quat rotation = transform.Rotation();
     const std::vector<Collider*>& parts = rigidbody.m_colliders;
 
+    // Faces first: the faced box is another shape, and the body's shape below refers to the parts'.
+    if (rigidbody.m_isKinematic)
+        for (Collider* part : parts)
+            GiveFaces(part->m_shape);
     rigidbody.m_compound.reset();
     rigidbody.m_centerOfMass = Vec3{0.0f};
     btCollisionShape* shape = nullptr;
@@ -209,8 +211,6 @@ void Physics::Impl::SettleBody(Rigidbody& rigidbody)
                       ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (rigidbody.m_isKinematic)
     {
-        for (Collider* part : parts)
-            GiveFaces(*part->m_shape);
         body.setMassProps(0.0f, btVector3(0, 0, 0));
         // setMassProps marks a massless body static; a kinematic one must stay in Bullet's moving list.
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -308,12 +308,19 @@ void Physics::Internal_Remove(Rigidbody& body)
         w.MarkDirty(*collider);
     }
     body.m_colliders.clear();
-    for (Collider* collider : w.colliders)
-        if (collider->m_owner == &body)
-        {
-            collider->m_owner = nullptr;
-            w.MarkDirty(*collider);
-        }
+    // A collider names the body above it as its owner, so only the body's own tree can hold one.
+    body.GameObject().VisitTree(true,
+                                [&](const GameObject& object)
+                                {
+                                    for (const auto& component : object.Components())
+                                        if (auto* collider = dynamic_cast<Collider*>(component.get());
+                                            collider && collider->m_owner == &body)
+                                        {
+                                            collider->m_owner = nullptr;
+                                            w.MarkDirty(*collider);
+                                        }
+                                    return true;
+                                });
     Rigidbody* last = w.bodies.back();
     w.bodies[static_cast<size_t>(body.m_slot)] = last;
     last->m_slot = body.m_slot;

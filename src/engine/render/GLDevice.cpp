@@ -1,10 +1,12 @@
 #include "engine/render/GLDevice.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/ShaderLibrary.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UIMesh.h"
@@ -16,6 +18,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -114,6 +118,66 @@ struct GLDevice::Impl
     int32_t fboWidth = 0, fboHeight = 0;
     uint64_t frame = 0;
     const Program* current = nullptr;
+    // Made at the first program; none when the driver keeps no binaries or there is no data folder.
+    std::optional<std::unique_ptr<ProgramBinaryCache>> binaryCache;
+
+    ProgramBinaryCache* BinaryCache()
+    {
+        if (!binaryCache)
+        {
+            GLint formats = 0;
+            glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+            const std::filesystem::path data =
+                Application::IsInitialised() ? Application::DataFolder() : std::filesystem::path();
+            if (formats > 0 && !data.empty())
+            {
+                auto text = [](GLenum name)
+                {
+                    const auto* value = reinterpret_cast<const char*>(glGetString(name));
+                    return std::string(value ? value : "");
+                };
+                binaryCache = std::make_unique<ProgramBinaryCache>(data / "shader-cache",
+                                                                   text(GL_VENDOR) + "|" + text(GL_RENDERER) +
+                                                                       "|" + text(GL_VERSION));
+            }
+            else
+                binaryCache = nullptr;
+        }
+        return binaryCache->get();
+    }
+
+    // Links from the cached binary; false (and no program) when there is none or the driver refuses it.
+    bool LinkFromCache(ProgramBinaryCache& cache, const std::string& vertex, const std::string& fragment,
+                       GLuint& id)
+    {
+        const std::optional<ProgramBinaryCache::Binary> binary = cache.Find(vertex, fragment);
+        if (!binary)
+            return false;
+        id = glCreateProgram();
+        glProgramBinary(id, binary->format, binary->bytes.data(), static_cast<GLsizei>(binary->bytes.size()));
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (ok)
+            return true;
+        glDeleteProgram(id);
+        id = 0;
+        return false;
+    }
+
+    void StoreInCache(ProgramBinaryCache& cache, const std::string& vertex, const std::string& fragment,
+                      GLuint id)
+    {
+        GLint length = 0;
+        glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+        if (length <= 0)
+            return;
+        ProgramBinaryCache::Binary binary;
+        binary.bytes.resize(static_cast<size_t>(length));
+        GLenum format = 0;
+        glGetProgramBinary(id, length, nullptr, &format, binary.bytes.data());
+        binary.format = format;
+        cache.Store(vertex, fragment, binary);
+    }
 
     static Impl*& Current()
     {
@@ -138,24 +202,32 @@ struct GLDevice::Impl
         for (const std::string& k : sorted)
             if (!k.empty() && (std::isalpha(static_cast<unsigned char>(k[0])) || k[0] == '_'))
                 defines.push_back(k);
-        const GLuint vs =
-            Compile(GL_VERTEX_SHADER, ShaderLibrary::Compose(source.vertex, defines, desktopGL), shader);
-        const GLuint fs =
-            Compile(GL_FRAGMENT_SHADER, ShaderLibrary::Compose(source.fragment, defines, desktopGL), shader);
+        const std::string vertex = ShaderLibrary::Compose(source.vertex, defines, desktopGL);
+        const std::string fragment = ShaderLibrary::Compose(source.fragment, defines, desktopGL);
         Program p;
-        p.id = glCreateProgram();
-        glAttachShader(p.id, vs);
-        glAttachShader(p.id, fs);
-        glLinkProgram(p.id);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-        if (!ok)
+        ProgramBinaryCache* cache = BinaryCache();
+        if (!cache || !LinkFromCache(*cache, vertex, fragment, p.id))
         {
-            char log[1024] = {};
-            glGetProgramInfoLog(p.id, sizeof(log) - 1, nullptr, log);
-            throw std::runtime_error("shader \"" + shader + "\" does not link: " + log);
+            const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, shader);
+            const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, shader);
+            p.id = glCreateProgram();
+            if (cache)
+                glProgramParameteri(p.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+            glAttachShader(p.id, vs);
+            glAttachShader(p.id, fs);
+            glLinkProgram(p.id);
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+            GLint ok = 0;
+            glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+            if (!ok)
+            {
+                char log[1024] = {};
+                glGetProgramInfoLog(p.id, sizeof(log) - 1, nullptr, log);
+                throw std::runtime_error("shader \"" + shader + "\" does not link: " + log);
+            }
+            if (cache)
+                StoreInCache(*cache, vertex, fragment, p.id);
         }
         p.doubleSided = ShaderLibrary::DoubleSided(shader);
         const auto defaults = ShaderLibrary::Defaults(shader);

@@ -37,55 +37,111 @@ void NotifyBehaviours(GameObject& object, void (Behaviour::*hook)())
 }
 } // namespace
 
-Transform::Transform() { SetName("Transform"); }
+Transform::Transform()
+{
+    SetName("Transform");
+}
 Transform::~Transform() = default;
+
+void Transform::NoteKept(uint8_t bit) const
+{
+    m_kept |= bit;
+    for (const Transform* t = this; t && !t->m_keptAtOrBelow; t = t->m_parent)
+        t->m_keptAtOrBelow = true;
+}
+
+void Transform::PoseChanged()
+{
+    if (!m_keptAtOrBelow)
+        return;
+    m_kept = 0;
+    m_keptAtOrBelow = false;
+    for (const auto& child : m_children)
+        child->Transform().PoseChanged();
+}
 
 void Transform::SetLocalPosition(Vec3 position)
 {
     m_localPosition = position;
+    PoseChanged();
     OnLocalPositionSet();
 }
 void Transform::SetLocalRotation(Quat rotation)
 {
     m_localRotation = glm::normalize(rotation);
+    PoseChanged();
     OnLocalRotationOrScaleSet();
 }
 void Transform::SetLocalScale(Vec3 scale)
 {
     m_localScale = scale;
+    PoseChanged();
     OnLocalRotationOrScaleSet();
 }
-Vec3 Transform::LocalEulerAngles() const { return Math::EulerAngles(m_localRotation); }
+Vec3 Transform::LocalEulerAngles() const
+{
+    return Math::EulerAngles(m_localRotation);
+}
 void Transform::SetLocalEulerAngles(Vec3 degrees)
 {
     m_localRotation = Math::Euler(degrees);
+    PoseChanged();
     OnLocalRotationOrScaleSet();
 }
 
 Vec3 Transform::Position() const
 {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+    if (!(m_kept & WORLD_POSITION))
+    {
+        m_worldPosition = m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+        NoteKept(WORLD_POSITION);
+    }
+    return m_worldPosition;
 }
 
 void Transform::SetPosition(Vec3 position)
 {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(position) : position;
+    PoseChanged();
     OnLocalPositionSet();
 }
 
-Quat Transform::Rotation() const { return m_parent ? m_parent->Rotation() * m_localRotation : m_localRotation; }
+Quat Transform::Rotation() const
+{
+    if (!(m_kept & WORLD_ROTATION))
+    {
+        m_worldRotation = m_parent ? m_parent->Rotation() * m_localRotation : m_localRotation;
+        NoteKept(WORLD_ROTATION);
+    }
+    return m_worldRotation;
+}
 
 void Transform::SetRotation(Quat rotation)
 {
     rotation = glm::normalize(rotation);
     m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->Rotation()) * rotation) : rotation;
+    PoseChanged();
     OnLocalRotationOrScaleSet();
 }
 
-Vec3 Transform::EulerAngles() const { return Math::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(Math::Euler(degrees)); }
+Vec3 Transform::EulerAngles() const
+{
+    return Math::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(Vec3 degrees)
+{
+    SetRotation(Math::Euler(degrees));
+}
 
-Vec3 Transform::LossyScale() const { return m_parent ? m_parent->LossyScale() * m_localScale : m_localScale; }
+Vec3 Transform::LossyScale() const
+{
+    if (!(m_kept & WORLD_SCALE))
+    {
+        m_worldScale = m_parent ? m_parent->LossyScale() * m_localScale : m_localScale;
+        NoteKept(WORLD_SCALE);
+    }
+    return m_worldScale;
+}
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation)
 {
@@ -93,17 +149,34 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation)
     SetRotation(rotation);
 }
 
-Vec3 Transform::Forward() const { return Rotation() * Vec3(0, 0, 1); }
-Vec3 Transform::Right() const { return Rotation() * Vec3(1, 0, 0); }
-Vec3 Transform::Up() const { return Rotation() * Vec3(0, 1, 0); }
+Vec3 Transform::Forward() const
+{
+    return Rotation() * Vec3(0, 0, 1);
+}
+Vec3 Transform::Right() const
+{
+    return Rotation() * Vec3(1, 0, 0);
+}
+Vec3 Transform::Up() const
+{
+    return Rotation() * Vec3(0, 1, 0);
+}
 
 Mat4 Transform::LocalToWorldMatrix() const
 {
-    const Mat4 local = LocalMatrix(m_localPosition, m_localRotation, m_localScale);
-    return m_parent ? m_parent->LocalToWorldMatrix() * local : local;
+    if (!(m_kept & WORLD_MATRIX))
+    {
+        const Mat4 local = LocalMatrix(m_localPosition, m_localRotation, m_localScale);
+        m_worldMatrix = m_parent ? m_parent->LocalToWorldMatrix() * local : local;
+        NoteKept(WORLD_MATRIX);
+    }
+    return m_worldMatrix;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const
+{
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vec3 Transform::TransformPoint(Vec3 localPoint) const
 {
@@ -119,14 +192,23 @@ Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const
     return unrotated * Vec3(safe(m_localScale.x), safe(m_localScale.y), safe(m_localScale.z));
 }
 
-Vec3 Transform::TransformDirection(Vec3 localDirection) const { return Rotation() * localDirection; }
+Vec3 Transform::TransformDirection(Vec3 localDirection) const
+{
+    return Rotation() * localDirection;
+}
 Vec3 Transform::InverseTransformDirection(Vec3 worldDirection) const
 {
     return glm::inverse(Rotation()) * worldDirection;
 }
 
-void Transform::Translate(Vec3 offset) { SetPosition(Position() + offset); }
-void Transform::Rotate(Vec3 eulerDegrees) { SetLocalRotation(m_localRotation * Math::Euler(eulerDegrees)); }
+void Transform::Translate(Vec3 offset)
+{
+    SetPosition(Position() + offset);
+}
+void Transform::Rotate(Vec3 eulerDegrees)
+{
+    SetLocalRotation(m_localRotation * Math::Euler(eulerDegrees));
+}
 
 Transform& Transform::Root()
 {
@@ -156,7 +238,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         throw InvalidOperationError("\"" + object.Name() + "\" is a template and cannot be reparented");
 
     if (!parent && !object.GetScene())
-        throw InvalidOperationError("\"" + object.Name() + "\" is part of a template and cannot become a root");
+        throw InvalidOperationError("\"" + object.Name() +
+                                    "\" is part of a template and cannot become a root");
 
     const Vec3 worldPosition = Position();
     const Quat worldRotation = Rotation();
@@ -168,6 +251,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     Transform* oldParent = m_parent;
 
     m_parent = parent;
+    PoseChanged();
     Scene* scene = parent ? parent->GameObject().GetScene() : object.GetScene();
     if (parent)
         parent->m_children.push_back(std::move(moved));
@@ -184,6 +268,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         auto divide = [](float a, float b) { return b == 0.0f ? a : a / b; };
         m_localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                         divide(worldScale.z, parentScale.z)};
+        PoseChanged();
         OnLocalRotationOrScaleSet();
     }
     OnParentChanged();
@@ -199,6 +284,7 @@ void Transform::Internal_AdoptChild(std::unique_ptr<Engine::GameObject> child)
 {
     Transform& adopted = child->Transform();
     adopted.m_parent = this;
+    adopted.PoseChanged();
     m_children.push_back(std::move(child));
     adopted.OnParentChanged();
 }

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,7 @@ public:
     Vec3 InverseTransformPoint(Vec3 worldPoint) const;
     Vec3 TransformDirection(Vec3 localDirection) const;
     Vec3 InverseTransformDirection(Vec3 worldDirection) const;
-    void Translate(Vec3 offset); // in world space
+    void Translate(Vec3 offset);    // in world space
     void Rotate(Vec3 eulerDegrees); // about the local axes
 
     Transform* Parent() const { return m_parent; }
@@ -87,10 +88,30 @@ protected:
     void NotifyChildrenChanged();
 
 private:
+    // World values are kept once asked for and dropped when this transform or one above it changes.
+    // Each is computed exactly as without the cache, so a kept value equals a fresh one.
+    enum WorldBits : uint8_t
+    {
+        WORLD_POSITION = 1,
+        WORLD_ROTATION = 2,
+        WORLD_SCALE = 4,
+        WORLD_MATRIX = 8,
+    };
+    // Marks this transform and those above it as holding kept values somewhere at or below them.
+    void NoteKept(uint8_t bit) const;
+    // Drops the kept values of this transform and everything below it.
+    void PoseChanged();
+
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};
     Transform* m_parent = nullptr;
     std::vector<std::unique_ptr<Engine::GameObject>> m_children;
+    mutable Vec3 m_worldPosition{0.0f};
+    mutable Quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 m_worldScale{1.0f};
+    mutable Mat4 m_worldMatrix{1.0f};
+    mutable uint8_t m_kept = 0;           // WorldBits
+    mutable bool m_keptAtOrBelow = false; // when false, nothing here or below holds a kept value
 };
 } // namespace Engine

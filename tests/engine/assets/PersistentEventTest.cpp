@@ -3,6 +3,7 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/testing/World.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,31 @@
 namespace
 {
 using Engine::GameObject;
+
+// A call that rewires the event it is called from: the list becomes two calls to Count.
+class Rewirer : public Engine::Behaviour
+{
+    ENGINE_TYPE(Rewirer, Engine::Behaviour)
+
+public:
+    Engine::PersistentEvent* event = nullptr;
+    int rewires = 0;
+    int pokes = 0;
+    int counts = 0;
+    void Rewire()
+    {
+        ++rewires;
+        std::vector<Engine::PersistentEvent::Call>& calls = event->PersistentCalls();
+        calls.clear();
+        calls.push_back({Engine::Ref<Engine::Object>(this), "Count", {}});
+        calls.push_back({Engine::Ref<Engine::Object>(this), "Count", {}});
+    }
+    void Poke() { ++pokes; }
+    void Count() { ++counts; }
+
+private:
+    ENGINE_METHODS(Rewire, Poke, Count)
+};
 using FieldTest::Echo;
 using FieldTest::Marker;
 
@@ -89,5 +115,35 @@ TEST_F(PersistentEventTest, AMissingTargetOrMethodWarnsOnceAndTheRestStillRun)
     EXPECT_TRUE(event.RemoveListener(listener));
     event.Invoke();
     EXPECT_EQ(listened, 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(PersistentEventTest, ACallThatRewiresItsEventLetsTheRunningInvokeFinishAsItBegan)
+{
+    Engine::RegisterType<Rewirer>();
+    Rewirer& rewirer = GameObject::Create("Rewirer").AddComponent<Rewirer>();
+    Engine::PersistentEvent event;
+    rewirer.event = &event;
+    event.AddPersistentCall(Engine::Ref<Engine::Object>(&rewirer), "Rewire");
+    event.AddPersistentCall(Engine::Ref<Engine::Object>(&rewirer), "Poke");
+
+    event.Invoke();
+    EXPECT_EQ(rewirer.rewires, 1);
+    EXPECT_EQ(rewirer.pokes, 1); // the walk went on over the list it started with
+    EXPECT_EQ(rewirer.counts, 0);
+    EXPECT_EQ(event.GetPersistentEventCount(), 2);
+
+    event.Invoke();
+    EXPECT_EQ(rewirer.rewires, 1);
+    EXPECT_EQ(rewirer.pokes, 1);
+    EXPECT_EQ(rewirer.counts, 2);
+
+    // A copy shares the calls until one side changes them; then each has its own.
+    const Engine::PersistentEvent copy = event;
+    event.AddPersistentCall(Engine::Ref<Engine::Object>(&rewirer), "Poke");
+    EXPECT_EQ(copy.GetPersistentEventCount(), 2);
+    EXPECT_EQ(event.GetPersistentEventCount(), 3);
 }
 } // namespace

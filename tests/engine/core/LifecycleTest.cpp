@@ -281,6 +281,28 @@ protected:
 };
 } // namespace
 
+TEST(Lifecycle, FindObjectOfTypeFindsDerivedTypesAndTheFirstInSceneOrder)
+{
+    Engine::Testing::World world;
+    EXPECT_FALSE(Engine::Object::FindObjectOfType<TypedBase>());
+    auto& a = Engine::GameObject::Create("a");
+    TypedDerived& derived = a.AddComponent<TypedDerived>();
+    EXPECT_EQ(Engine::Object::FindObjectOfType<TypedBase>().Get(), &derived); // through its base type
+
+    auto& b = Engine::GameObject::Create("b");
+    TypedBase& base = b.AddComponent<TypedBase>();
+    EXPECT_EQ(Engine::Object::FindObjectOfType<TypedBase>().Get(), &derived); // a comes first
+    b.Transform().SetAsFirstSibling();
+    EXPECT_EQ(Engine::Object::FindObjectOfType<TypedBase>().Get(), &base); // now b does
+    EXPECT_EQ(Engine::Object::FindObjectOfType<TypedDerived>().Get(), &derived);
+
+    Engine::Object::Destroy(&b);
+    world.Step();
+    EXPECT_EQ(Engine::Object::FindObjectOfType<TypedBase>().Get(), &derived);
+    Engine::Object::DestroyImmediate(&derived);
+    EXPECT_FALSE(Engine::Object::FindObjectOfType<TypedBase>());
+}
+
 TEST(Lifecycle, OnlyOverriddenHooksAreCalledAndInheritedOnesAreKept)
 {
     Engine::Testing::World world;

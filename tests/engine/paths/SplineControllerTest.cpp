@@ -164,6 +164,25 @@ TEST_F(SplineControllerTest, LocalPointsMoveWithThePathsObject)
     EXPECT_THROW(path->GetControlPoint(4), std::out_of_range);
 }
 
+TEST_F(SplineControllerTest, AMovedOrTurnedPathKeepsItsLengthAndAScaledOneGrows)
+{
+    GameObject& pathObject = GameObject::Create("Path");
+    SplinePath& curve = pathObject.AddComponent<SplinePath>();
+    for (Vec3 point : {Vec3{0, 0, 0}, Vec3{1, 1, 0}, Vec3{2, 0, 0}, Vec3{3, 1, 0}})
+        curve.AddControlPoint(point);
+    const float length = curve.Length();
+    pathObject.Transform().SetPosition({5.0f, 0.0f, 2.0f});
+    pathObject.Transform().SetEulerAngles({0.0f, 90.0f, 30.0f});
+    EXPECT_NEAR(curve.Length(), length, 1e-4f);
+    EXPECT_TRUE(Near(curve.GetPointAtDistance(length), pathObject.Transform().TransformPoint({3, 1, 0})));
+    EXPECT_TRUE(Near(curve.GetPointAtDistance(0.0f), pathObject.Transform().TransformPoint({0, 0, 0})));
+
+    pathObject.Transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    EXPECT_NEAR(curve.Length(), 2.0f * length, 1e-3f);
+    EXPECT_TRUE(Near(curve.GetPointAtDistance(2.0f * length),
+                     pathObject.Transform().TransformPoint({3, 1, 0}), 1e-3f));
+}
+
 TEST_F(SplineControllerTest, ADisabledControllerNeitherMovesNorNotifies)
 {
     Ride();
