@@ -84,7 +84,7 @@ def mesh_files():
 def material_files():
     return {
         "Materials/Cut": {"shader": "CrossSection", "color": WOOD_COLOURS[0],
-                          "vectors": {"_PlanePosition": [0, -100, 0, 1]},
+                          "vectors": {"_PlanePosition": [0, 100, 0, 1]},  # above everything: uncut
                           "colors": {"_CrossColor": [0.93, 0.76, 0.5, 1]}},
         "Materials/WoodLight": {"shader": "Lit", "color": WOOD_COLOURS[0]},
         "Materials/WoodDark": {"shader": "Lit", "color": WOOD_COLOURS[1]},

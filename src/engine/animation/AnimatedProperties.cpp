@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Transform.h"
@@ -158,6 +159,11 @@ void RegisterBuiltIns()
         { v[0] = AsRenderer(o).GetMaterial().GetFloat(name); },
         [](Object& o, const std::string& name, const float* v)
         { AsRenderer(o).GetMaterial().SetFloat(name, v[0]); });
+    // A camera's glide between two views narrows or widens its view as it moves.
+    P::Register(
+        Camera::StaticType(), "fieldOfView", {},
+        [](Object& o, const std::string&, float* v) { v[0] = static_cast<Camera&>(o).FieldOfView(); },
+        [](Object& o, const std::string&, const float* v) { static_cast<Camera&>(o).SetFieldOfView(v[0]); });
 
     AnimatedProperties::RegisterGraphicProperties();
 }

@@ -152,6 +152,8 @@ private:
     ENGINE_FIELDS(m_duration, m_loop, m_playOnAwake, m_emissionRate, m_startLifetime, m_startSpeed,
                   m_startSize, m_startColor, m_endColor, m_endSizeScale, m_gravityModifier, m_shapeAngle,
                   m_shapeRadius, m_maxParticles, m_bursts, m_renderMode)
+    // Timeline and animation cues start and stop the emission by name.
+    ENGINE_METHODS(Play, Stop)
 };
 } // namespace Engine
 
