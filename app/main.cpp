@@ -59,7 +59,9 @@ int Run(const StumpcutOptions& options)
     Recorder::PrepareSound(options);
     ApplicationConfigFromOptions config = MakeConfig(options);
     Engine::Application::Initialise(std::move(config.config));
-    const bool debugMenu = options.debugMenu || DEBUG_MENU_BUILD;
+    // Recorded footage is for players to see: a dev build's menu button stays out of it unless asked for.
+    const bool debugMenu = options.debugMenu || !options.debugPage.empty() ||
+                           (DEBUG_MENU_BUILD && options.recordDir.empty());
     if (debugMenu)
         GameDebugMenu::StartCollectingLogs();
     try
