@@ -93,7 +93,7 @@ def build():
     objs = {o["name"]: o for o in scene["objects"]}
     live = {"CameraController", "Stump", "Sliceable", "Tree", "Chainsaw", "Engine::SplineController",
             "Engine::SplinePath", "Engine::BoxCollider", "Engine::SphereCollider", "Engine::Rigidbody",
-            "GameAudio"}
+            "GameAudio", "ChainsawSkin"}  # the footage shows the saw as it ships
     game_clips = game.animation_files()
     views = next(c for c in objs["Game Camera"]["components"] if c["type"] == "CameraController")["m_views"]
 
