@@ -53,7 +53,8 @@ void Autoplay::Observe()
         m_piecesReleased = released;
         if (m_revealFrame < 0)
             if (Engine::Animator* animator = stump->GameObject().GetComponent<Engine::Animator>())
-                if (animator->LayerCount() > 0 && animator->GetCurrentAnimatorStateInfo(0).IsName("TreeReveal"))
+                if (animator->LayerCount() > 0 &&
+                    animator->GetCurrentAnimatorStateInfo(0).IsName("TreeReveal"))
                     m_revealFrame = Engine::Time::FrameCount();
     }
 }
@@ -62,6 +63,11 @@ void Autoplay::BeforeFrame()
 {
     Observe();
     const int32_t frame = Engine::Time::FrameCount();
+    if (frame >= MAX_FRAMES)
+    {
+        m_outOfFrames = true;
+        return;
+    }
     ++m_phaseFrames;
     auto enter = [this](Phase phase)
     {
@@ -95,7 +101,8 @@ void Autoplay::BeforeFrame()
         {
             Engine::Vec3 corners[4];
             rect->GetWorldCorners(corners);
-            m_finger = Engine::Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+            m_finger =
+                Engine::Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
         }
         press();
         enter(Phase::TapStart);
@@ -161,8 +168,9 @@ void Autoplay::BeforeFrame()
 std::string Autoplay::Summary() const
 {
     char line[160];
-    std::snprintf(line, sizeof(line),
-                  "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d}",
-                  m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount());
+    std::snprintf(
+        line, sizeof(line),
+        "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d}",
+        m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount());
     return line;
 }

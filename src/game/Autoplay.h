@@ -18,8 +18,13 @@ public:
 
     // Before each frame: feeds the finger's actions for the coming frame.
     void BeforeFrame();
-    // The reveal was reached and shown for a while.
-    bool Done() const { return m_phase == Phase::Done; }
+    // A full play takes about 3,000 frames at 60 frames per second; a run ten times as long is stuck
+    // (or its frames are too long for the game to work), so the autoplay gives up.
+    static constexpr int32_t MAX_FRAMES = 30000;
+
+    // The reveal was reached and shown for a while, or the autoplay gave up.
+    bool Done() const { return m_phase == Phase::Done || m_outOfFrames; }
+    bool OutOfFrames() const { return m_outOfFrames; }
     bool RevealReached() const { return m_revealFrame >= 0; }
     // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T}
     std::string Summary() const;
@@ -46,4 +51,5 @@ private:
     int32_t m_slicesCut = 0;
     int32_t m_piecesReleased = 0;
     int32_t m_revealFrame = -1;
+    bool m_outOfFrames = false;
 };

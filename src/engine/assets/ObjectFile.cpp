@@ -11,6 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 #include <nlohmann/json.hpp>
@@ -35,6 +38,14 @@ std::string At(const std::string& file, const std::string& object)
     throw AssetError(At(file, object) + ": " + problem);
 }
 
+// These reach their RectTransform at every layout and draw, and throw there without one; refused at
+// load, the mistake is one message naming the file rather than an error every frame.
+bool NeedsRectTransform(const TypeInfo& type)
+{
+    return type.IsA(Graphic::StaticType()) || type.IsA(LayoutGroup::StaticType()) ||
+           type.IsA(Canvas::StaticType());
+}
+
 // A component whose fields are read once the whole tree exists.
 struct PendingFields
 {
@@ -51,7 +62,7 @@ public:
     std::unique_ptr<GameObject> BuildRoot(const json& node, const std::string& defaultName)
     {
         std::unique_ptr<GameObject> root;
-        BuildNode(node, "", nullptr, &root, defaultName);
+        BuildNode(node, "", nullptr, &root, defaultName, 0);
         return root;
     }
 
@@ -106,8 +117,13 @@ public:
 
 private:
     GameObject& BuildNode(const json& node, const std::string& parentPath, Transform* parent,
-                          std::unique_ptr<GameObject>* rootOut, const std::string& defaultName)
+                          std::unique_ptr<GameObject>* rootOut, const std::string& defaultName, int depth)
     {
+        // Building recurses once per level (and so do copying and destroying the tree later).
+        if (depth > ObjectFile::MAX_DEPTH)
+            Fail(m_file, parentPath,
+                 "children are nested deeper than " + std::to_string(ObjectFile::MAX_DEPTH) +
+                     " levels; the file is refused");
         if (!node.is_object())
             Fail(m_file, parentPath, "expected an object, got " + Detail::DescribeJson(node));
         std::string name = defaultName;
@@ -187,7 +203,7 @@ private:
             if (!it->is_array())
                 Fail(m_file, path, "\"children\" must be a list, got " + Detail::DescribeJson(*it));
             for (const json& child : *it)
-                BuildNode(child, path, &object.Transform(), nullptr, "GameObject");
+                BuildNode(child, path, &object.Transform(), nullptr, "GameObject", depth + 1);
         }
         keys.WarnUnused({"template", "transform", "rectTransform", "components", "children"});
         return object;
@@ -253,6 +269,9 @@ private:
             if (type->IsA(Transform::StaticType()))
                 Fail(m_file, path,
                      "the transform is set with \"transform\" or \"rectTransform\", not as a component");
+            if (NeedsRectTransform(*type) && !dynamic_cast<RectTransform*>(&object.Transform()))
+                Fail(m_file, path,
+                     where + " " + typeName + " needs a \"rectTransform\"; the object has a plain transform");
 
             Component* component = nullptr;
             if (fromTemplate)
