@@ -28,7 +28,7 @@ Stump* FindStump()
 }
 } // namespace
 
-Autoplay::Autoplay()
+Autoplay::Autoplay() : m_firstFrame(Engine::Time::FrameCount())
 {
     Engine::Application::SetInputSimulator(&m_input);
     const Engine::Vec2 screen = Engine::Application::GetPlatform().ScreenSize();
@@ -63,7 +63,7 @@ void Autoplay::BeforeFrame()
 {
     Observe();
     const int32_t frame = Engine::Time::FrameCount();
-    if (frame >= MAX_FRAMES)
+    if (frame - m_firstFrame >= MAX_FRAMES)
     {
         m_outOfFrames = true;
         return;

@@ -51,5 +51,6 @@ private:
     int32_t m_slicesCut = 0;
     int32_t m_piecesReleased = 0;
     int32_t m_revealFrame = -1;
+    int32_t m_firstFrame = 0; // the frame count when this play began (a process may play many)
     bool m_outOfFrames = false;
 };
