@@ -78,6 +78,7 @@ out=$(run --frames 5 --data-dir "$work/a-file/data")
 code=$?
 [ "$code" -eq 0 ] || fail "an unusable data folder exited $code: $out"
 [ "$(lines_matching 'does not save' "$out")" -eq 1 ] || fail "not one line about the data folder: $out"
+! grep -q 'log file' <<<"$out" || fail "the log file adds its own line: $out"
 ! grep -q 'could not save' <<<"$out" || fail "the save error still comes: $out"
 
 # A second game on the same folder (here the lock is held by flock(1)) plays without saving.
@@ -88,7 +89,7 @@ code=$?
 [ "$code" -eq 0 ] || fail "a second game exited $code: $out"
 [ "$(lines_matching 'in use by another running game; this run does not save' "$out")" -eq 1 ] ||
     fail "the second game does not say it does not save: $out"
-[ ! -e "$work/shared/prefs.json" ] || fail "the second game saved"
+[ -z "$(ls "$work/shared" | grep -v '^stumpcut.lock$')" ] || fail "the second game wrote: $(ls "$work/shared")"
 
 # ---- scene and template files ----
 
