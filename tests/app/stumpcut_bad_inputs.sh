@@ -130,7 +130,7 @@ edit_game_scene deep
 out=$(run --frames 60 --data-dir "$work/scene-data" --asset-dir "$work/assets")
 code=$?
 [ "$code" -eq 1 ] || fail "a scene nested 10,000 deep exited $code: $(tail -c 400 <<<"$out")"
-grep -q 'Game.scene.json.*nested deeper than 256 levels' <<<"$out" || fail "the deep scene is not named: $(tail -c 400 <<<"$out")"
+grep -q 'Game.scene.json.*nested .*256 levels' <<<"$out" || fail "the deep scene is not named: $(tail -c 400 <<<"$out")"
 
 broken_assets
 edit_game_scene ui-without-rect

@@ -445,9 +445,21 @@ std::string ObjectFile::ReadFile(const std::filesystem::path& path, const std::s
 json ObjectFile::ParseFile(const std::filesystem::path& path, const std::string& label)
 {
     const std::string text = ReadFile(path, label);
+    // Copying and writing a JSON value recurse once per level, so a file nested too deep would
+    // overflow the stack long after it parsed; the parser itself does not recurse, so it can refuse
+    // it here. Each level of children takes two JSON levels (the object and its "children" list).
+    const int maxJsonDepth = 2 * MAX_DEPTH + 32;
+    const json::parser_callback_t refuseDeep = [&](int depth, json::parse_event_t, json&)
+    {
+        if (depth > maxJsonDepth)
+            throw AssetError(label + ": values are nested deeper than " + std::to_string(maxJsonDepth) +
+                             " levels (children may be nested " + std::to_string(MAX_DEPTH) +
+                             " levels deep); the file is refused");
+        return true;
+    };
     try
     {
-        return json::parse(text, nullptr, true, true);
+        return json::parse(text, refuseDeep, true, true);
     }
     catch (const json::exception& e)
     {
