@@ -8,10 +8,57 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <system_error>
+
+namespace
+{
+constexpr int MIN_SIDE = 16;         // pixels; smaller pictures show nothing of the game
+constexpr int MAX_SIDE = 8192;       // the largest texture most GL drivers make
+constexpr double MAX_FIXED_DT = 1.0; // seconds; a longer frame only skips the play
+
+// A validator whose failure is its own short text, without the bound CLI11 would print in full.
+CLI::Validator Whole(long long minimum, const char* wanted)
+{
+    return CLI::Validator(
+        [minimum, wanted](std::string& text) -> std::string
+        {
+            long long value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || value < minimum ||
+                value > std::numeric_limits<int32_t>::max())
+                return std::string("wants ") + wanted + " (got \"" + text + "\")";
+            return {};
+        },
+        "");
+}
+
+// A folder for pictures, made at the first picture: a file of that name, or a file where one of its
+// parent folders should be, is a bad option rather than one error per picture later.
+bool UsableOutputFolder(const std::string& option, const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::path existing = std::filesystem::absolute(folder, error);
+    while (!existing.empty() && !std::filesystem::exists(existing, error) && existing.has_parent_path() &&
+           existing.parent_path() != existing)
+        existing = existing.parent_path();
+    if (std::filesystem::exists(existing, error) && !std::filesystem::is_directory(existing, error))
+    {
+        std::fprintf(stderr, "stumpcut: %s \"%s\" cannot be a folder: \"%s\" is a file\n", option.c_str(),
+                     folder.c_str(), existing.string().c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace
 
 int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
 {
@@ -20,19 +67,25 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
     std::string platform;
     std::string screenshotAt;
     std::string safeArea;
+    std::string fixedDt;
+    // Every parse error is one line; the help text is one flag away.
+    app.failure_message([](const CLI::App*, const CLI::Error& e)
+                        { return std::string("stumpcut: ") + e.what() + " (see --help)\n"; });
     app.add_flag("--headless", options.headless, "No window: render offscreen (same as --platform headless)");
     app.add_option("--platform", platform, "window, headless (offscreen GL) or null (no graphics at all)")
         ->check(CLI::IsMember({"window", "headless", "null"}));
     app.add_flag("--autoplay", options.autoplay, "A scripted finger plays the whole game");
-    app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--fixed-dt", options.fixedDt, "Every frame lasts S seconds")->check(CLI::PositiveNumber);
+    app.add_option("--frames", options.frames, "Stop after N frames")
+        ->check(Whole(0, "a frame count from 0"));
+    app.add_option("--fixed-dt", fixedDt, "Every frame lasts S seconds (above 0, at most 1)");
     app.add_option("--screenshot-every", options.screenshotEvery, "Write a PNG every N frames (with --out)")
-        ->check(CLI::PositiveNumber);
+        ->check(Whole(1, "a frame count from 1"));
     app.add_option("--screenshot-at", screenshotAt, "Write PNGs of these frames, F1,F2,... (with --out)");
     app.add_option("--out", options.outDir, "Folder for screenshots (DIR/frame-000123.png)");
     app.add_option("--scene", options.scene, "Start this scene instead of the first one");
     app.add_option("--data-dir", options.dataDir, "Folder for saved data");
-    app.add_option("--asset-dir", options.assetDir, "Folder of the game's assets (default: the built-in one)");
+    app.add_option("--asset-dir", options.assetDir,
+                   "Folder of the game's assets (default: the built-in one)");
     app.add_option("--size", size, "Window size WxH (default 720x1280)");
     app.add_option("--safe-area", safeArea, "Simulated safe-area insets TOP,BOTTOM in pixels");
     app.add_option("--seed", options.seed, "Seed of the random generator");
@@ -58,9 +111,13 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
     if (!size.empty())
     {
         std::smatch m;
-        if (!std::regex_match(size, m, std::regex(R"((\d{2,5})x(\d{2,5}))")))
+        if (!std::regex_match(size, m, std::regex(R"((\d{1,5})x(\d{1,5}))")) || std::stoi(m[1]) < MIN_SIDE ||
+            std::stoi(m[1]) > MAX_SIDE || std::stoi(m[2]) < MIN_SIDE || std::stoi(m[2]) > MAX_SIDE)
         {
-            std::fprintf(stderr, "stumpcut: --size wants WxH, for example 720x1280 (got \"%s\")\n", size.c_str());
+            std::fprintf(stderr,
+                         "stumpcut: --size wants WxH with sides from %d to %d pixels, for example 720x1280 "
+                         "(got \"%s\")\n",
+                         MIN_SIDE, MAX_SIDE, size.c_str());
             return 2;
         }
         options.width = std::stoi(m[1]);
@@ -70,8 +127,10 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
     {
         if (!std::regex_match(screenshotAt, std::regex(R"(\d{1,9}(,\d{1,9})*)")))
         {
-            std::fprintf(stderr, "stumpcut: --screenshot-at wants frame numbers F1,F2,..., for example 1,60,120 "
-                                 "(got \"%s\")\n", screenshotAt.c_str());
+            std::fprintf(stderr,
+                         "stumpcut: --screenshot-at wants frame numbers F1,F2,..., for example 1,60,120 "
+                         "(got \"%s\")\n",
+                         screenshotAt.c_str());
             return 2;
         }
         std::stringstream list(screenshotAt);
@@ -84,7 +143,8 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
         std::smatch m;
         if (!std::regex_match(safeArea, m, std::regex(R"((\d{1,5}(?:\.\d+)?),(\d{1,5}(?:\.\d+)?))")))
         {
-            std::fprintf(stderr, "stumpcut: --safe-area wants TOP,BOTTOM in pixels, for example 88,68 (got \"%s\")\n",
+            std::fprintf(stderr,
+                         "stumpcut: --safe-area wants TOP,BOTTOM in pixels, for example 88,68 (got \"%s\")\n",
                          safeArea.c_str());
             return 2;
         }
@@ -97,18 +157,40 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
             return 2;
         }
     }
+    if (!fixedDt.empty())
+    {
+        // strtod reads "nan", "inf" and hex floats too; each is refused by the range check below.
+        char* end = nullptr;
+        options.fixedDt = std::strtod(fixedDt.c_str(), &end);
+        if (end != fixedDt.c_str() + fixedDt.size() || !std::isfinite(options.fixedDt) ||
+            options.fixedDt <= 0.0 || options.fixedDt > MAX_FIXED_DT)
+        {
+            std::fprintf(stderr,
+                         "stumpcut: --fixed-dt wants seconds per frame above 0 and at most %g, for example "
+                         "0.0166667 (got \"%s\")\n",
+                         MAX_FIXED_DT, fixedDt.c_str());
+            return 2;
+        }
+    }
     if ((options.screenshotEvery > 0 || !options.screenshotAt.empty()) && options.outDir.empty())
     {
         std::fprintf(stderr, "stumpcut: --screenshot-every and --screenshot-at need --out DIR\n");
         return 2;
     }
+    if (!options.outDir.empty() && !UsableOutputFolder("--out", options.outDir))
+        return 2;
+    // A video file's own failures (no folder for it, a full disk) are the recorder's to report.
+    const bool recordsVideo = std::filesystem::path(options.recordDir).extension() == ".mp4";
+    if (!options.recordDir.empty() && !recordsVideo && !UsableOutputFolder("--record", options.recordDir))
+        return 2;
     static const std::map<std::string, PlatformKind> kinds = {
         {"window", PlatformKind::Window}, {"headless", PlatformKind::Headless}, {"null", PlatformKind::Null}};
     if (!platform.empty())
     {
         if (options.headless && platform != "headless")
         {
-            std::fprintf(stderr, "stumpcut: --headless and --platform %s contradict each other\n", platform.c_str());
+            std::fprintf(stderr, "stumpcut: --headless and --platform %s contradict each other\n",
+                         platform.c_str());
             return 2;
         }
         options.platform = kinds.at(platform);
@@ -137,7 +219,8 @@ ApplicationConfigFromOptions MakeConfig(const StumpcutOptions& options)
     if (options.platform == PlatformKind::Null)
     {
         auto platform = std::make_unique<Engine::NullPlatform>(size);
-        platform->SetSafeArea({0.0f, options.safeAreaBottom, size.x, size.y - options.safeAreaTop - options.safeAreaBottom});
+        platform->SetSafeArea(
+            {0.0f, options.safeAreaBottom, size.x, size.y - options.safeAreaTop - options.safeAreaBottom});
         config.platform = std::move(platform);
     }
     else
@@ -159,7 +242,8 @@ ApplicationConfigFromOptions MakeConfig(const StumpcutOptions& options)
     // Frame lengths are fixed but the wall clock is today's, so saved times (install time, session
     // starts, log stamps) are real.
     if (fixedDt > 0.0)
-        config.clock = std::make_unique<Engine::ManualClock>(fixedDt, Engine::SystemClock().EpochMilliseconds());
+        config.clock =
+            std::make_unique<Engine::ManualClock>(fixedDt, Engine::SystemClock().EpochMilliseconds());
     config.dataFolder = Engine::DataFolder::ResolveDefault(options.dataDir);
     config.randomSeed = options.seed;
     config.assetFolder = options.assetDir;

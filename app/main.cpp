@@ -33,8 +33,18 @@
 namespace
 {
 volatile std::sig_atomic_t g_terminate = 0;
-void OnTerminate(int)
+volatile std::sig_atomic_t g_playing = 0;
+// In the frame loop a stop request ends the run as a quit does (the game saves). Before it nothing is
+// worth saving, and a start-up that waits on something must not make the process deaf: the signal
+// then does what it does by default.
+void OnTerminate(int signal)
 {
+    if (!g_playing)
+    {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
     g_terminate = 1;
 }
 
@@ -124,6 +134,7 @@ int Run(const StumpcutOptions& options)
         }
     }
 
+    g_playing = 1;
     for (int frame = 0; Engine::Application::IsRunning(); ++frame)
     {
         if (options.frames > 0 && frame >= options.frames)
@@ -189,6 +200,9 @@ int Run(const StumpcutOptions& options)
     captureplay.reset();
     // What was reached: one JSON line; an autoplay run fails unless the reveal was reached.
     const bool autoplayFailed = autoplay && !autoplay->RevealReached();
+    if (autoplay && autoplay->OutOfFrames())
+        std::fprintf(stderr, "stumpcut: the autoplay did not end within %d frames; stopping\n",
+                     Autoplay::MAX_FRAMES);
     if (autoplay)
         std::printf("%s\n", autoplay->Report().Summary().c_str());
     else if (report)

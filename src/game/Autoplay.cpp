@@ -21,7 +21,7 @@ constexpr int32_t SHOW_REVEAL = 240;         // frames of the reveal before the 
 constexpr float DRAG_STEP = 6.0f;            // pixels a frame the finger moves down between rings
 } // namespace
 
-Autoplay::Autoplay()
+Autoplay::Autoplay() : m_firstFrame(Engine::Time::FrameCount())
 {
     Engine::Application::SetInputSimulator(&m_input);
     const Engine::Vec2 screen = Engine::Application::GetPlatform().ScreenSize();
@@ -47,6 +47,11 @@ void Autoplay::BeforeFrame()
 {
     m_report.Observe();
     const int32_t frame = Engine::Time::FrameCount();
+    if (frame - m_firstFrame >= MAX_FRAMES)
+    {
+        m_outOfFrames = true;
+        return;
+    }
     ++m_phaseFrames;
     auto enter = [this](Phase phase)
     {

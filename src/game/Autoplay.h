@@ -24,8 +24,13 @@ public:
 
     // Before each frame: feeds the finger's actions for the coming frame.
     void BeforeFrame();
-    // The reveal was reached and shown for a while.
-    bool Done() const { return m_phase == Phase::Done; }
+    // A full play takes about 3,000 frames at 60 frames per second; a run ten times as long is stuck
+    // (or its frames are too long for the game to work), so the autoplay gives up.
+    static constexpr int32_t MAX_FRAMES = 30000;
+
+    // The reveal was reached and shown for a while, or the autoplay gave up.
+    bool Done() const { return m_phase == Phase::Done || m_outOfFrames; }
+    bool OutOfFrames() const { return m_outOfFrames; }
     bool RevealReached() const { return m_report.RevealReached(); }
     const PlayReport& Report() const { return m_report; }
 
@@ -53,4 +58,6 @@ private:
     bool m_down = false;
     PlayReport m_report;
     int32_t m_unlockSeenFrame = -1;
+    int32_t m_firstFrame = 0; // the frame count when this play began (a process may play many)
+    bool m_outOfFrames = false;
 };

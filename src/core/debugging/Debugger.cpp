@@ -140,6 +140,9 @@ void OpenLogFile()
             "Debugger: there is no persistent data folder; logging goes on without a log file");
         return;
     }
+    // Another game's log lives there, or nothing can be written; the store has said so in its line.
+    if (Engine::DataFolder::Unusable())
+        return;
     s.logFolder = Engine::DataFolder::Get();
     const std::filesystem::path current = s.logFolder / Debugger::SAVE_FILE;
     const std::filesystem::path previous = s.logFolder / Debugger::PREVIOUS_SAVE_FILE;

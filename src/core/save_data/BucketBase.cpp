@@ -155,7 +155,7 @@ SaveMap BucketBase::BuildDecompressedData(SaveMap data) const
     if (!Base64::Decode(*base64, zipped))
         throw std::runtime_error("\"data\" is not Base64");
     std::string inner;
-    GZip::Decompress(zipped, inner);
+    GZip::Decompress(zipped, inner, MAX_DATA_BYTES);
     SaveMap result;
     SaveJson::ParseObject(inner, result);
     return result;

@@ -38,6 +38,9 @@ public:
     static constexpr const char* KEY_COMPRESSED = "compressed";
     static constexpr const char* DATA_VERSION = "0.0.1.0";
     static constexpr const char* UNREADABLE_SUFFIX = "_unreadable";
+    // A bucket whose data decompresses to more than this is unreadable. Real buckets hold a few
+    // kilobytes; the cap keeps a damaged or hostile entry from taking the memory of the device.
+    static constexpr size_t MAX_DATA_BYTES = size_t(16) << 20;
 
     BucketBase() = default;
     virtual ~BucketBase() = default;

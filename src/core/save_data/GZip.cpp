@@ -82,7 +82,7 @@ public:
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
-    void Run(std::string_view stream, std::string& out)
+    void Run(std::string_view stream, std::string& out, size_t maxBytes)
     {
         if (!m_ready)
             throw GZip::Error("GZip: the decompressor could not be set up");
@@ -94,7 +94,7 @@ public:
         const uint32_t lastLength = uint32_t(tail[0]) | (uint32_t(tail[1]) << 8) | (uint32_t(tail[2]) << 16) |
                                     (uint32_t(tail[3]) << 24);
         // Deflate shrinks by at most about 1032:1, which bounds a guess read from a damaged tail.
-        const size_t guess = std::min({size_t(lastLength), stream.size() * 1032, size_t(64) << 20});
+        const size_t guess = std::min({size_t(lastLength), stream.size() * 1032, maxBytes});
         out.resize(std::max<size_t>(guess + 1, 256));
 
         const unsigned char* in = reinterpret_cast<const unsigned char*>(stream.data());
@@ -108,7 +108,13 @@ public:
             do
             {
                 if (produced == out.size())
-                    out.resize(out.size() * 2);
+                {
+                    // One byte past the limit tells a stream of exactly maxBytes from a longer one.
+                    if (produced > maxBytes)
+                        throw GZip::Error("GZip: the data is larger than " + std::to_string(maxBytes) +
+                                          " bytes");
+                    out.resize(std::min(out.size() * 2, maxBytes + 1));
+                }
                 const uInt inChunk = static_cast<uInt>(std::min(inLeft, MAX_CHUNK));
                 const uInt outChunk = static_cast<uInt>(std::min(out.size() - produced, MAX_CHUNK));
                 m_stream.next_in = const_cast<Bytef*>(in);
@@ -125,6 +131,8 @@ public:
                     throw GZip::Error("GZip: the data is damaged (" + ZlibMessage(m_stream, code) + ")");
             } while (code != Z_STREAM_END);
         }
+        if (produced > maxBytes)
+            throw GZip::Error("GZip: the data is larger than " + std::to_string(maxBytes) + " bytes");
         out.resize(produced);
     }
 
@@ -140,9 +148,9 @@ void GZip::Compress(std::string_view bytes, std::string& out)
     deflater.Run(bytes, out);
 }
 
-void GZip::Decompress(std::string_view stream, std::string& out)
+void GZip::Decompress(std::string_view stream, std::string& out, size_t maxBytes)
 {
     thread_local Inflater inflater;
-    inflater.Run(stream, out);
+    inflater.Run(stream, out, maxBytes);
 }
 } // namespace PXCore::SaveData

@@ -23,7 +23,9 @@ public:
     static void Compress(std::string_view bytes, std::string& out);
     // Replaces `out` with the bytes of the stream; several members one after another are read as one
     // text, as gzip does. Error for anything that is not a complete, intact GZip stream (a bad header,
-    // damaged data, a wrong CRC or length, a cut-off end, other bytes after it).
-    static void Decompress(std::string_view stream, std::string& out);
+    // damaged data, a wrong CRC or length, a cut-off end, other bytes after it), and for a stream
+    // that would grow beyond `maxBytes`: decompression stops there, so a small stream cannot make it
+    // take more memory than that.
+    static void Decompress(std::string_view stream, std::string& out, size_t maxBytes);
 };
 } // namespace PXCore::SaveData

@@ -541,6 +541,13 @@ void SaveJson::WriteInt(int32_t value, std::string& out)
     out.append(buffer, end);
 }
 
+void SaveJson::WriteLong(int64_t value, std::string& out)
+{
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
 void SaveJson::WriteObject(const SaveMap& object, std::string& out)
 {
     out.push_back('{');
@@ -572,7 +579,9 @@ void SaveJson::Write(const SaveValue& value, std::string& out)
         WriteNumber(static_cast<double>(*value.IfFloat()), out);
         return;
     case SaveValue::Kind::Long:
-        WriteNumber(static_cast<double>(*value.IfLong()), out);
+        // All the digits: below 1E+15 that is the double's 15-digit text as before; from there on the
+        // double's text would be exponent form, which reads back as a float.
+        WriteLong(*value.IfLong(), out);
         return;
     case SaveValue::Kind::Bool:
         out.append(*value.IfBool() ? "true" : "false");

@@ -14,9 +14,10 @@ namespace PXCore::SaveData
 //   carriage return and tab as \b \f \n \r \t; codes 32..126 as they are; every other character as
 //   \u and four lower-case hex digits of its UTF-16 code unit (characters beyond U+FFFF as a pair).
 //   Bytes that are not UTF-8 are written as U+FFFD;
-// - every number as its value converted to a double with up to 15 significant digits, '.' as the
-//   decimal point, and exponent form (mantissa, 'E', sign, at least two digits) below 1E-04 and from
-//   1E+15 on. A NaN or infinite float cannot be written: InvalidOperationError.
+// - a 32-bit or 64-bit integer as all its decimal digits, so it reads back equal;
+// - every other number as its value converted to a double with up to 15 significant digits, '.' as
+//   the decimal point, and exponent form (mantissa, 'E', sign, at least two digits) below 1E-04 and
+//   from 1E+15 on. A NaN or infinite float cannot be written: InvalidOperationError.
 //
 // Reading:
 // - a number is the longest run of "0123456789+-.eE". With '.', 'e' or 'E' it is a 32-bit float;
@@ -48,6 +49,7 @@ public:
     static void WriteString(std::string_view text, std::string& out);
     static void WriteNumber(double value, std::string& out);
     static void WriteInt(int32_t value, std::string& out);
+    static void WriteLong(int64_t value, std::string& out);
 
     static SaveValue Parse(std::string_view text);
     // The text must be one JSON object; ParseError otherwise. Its members replace `out`'s contents.

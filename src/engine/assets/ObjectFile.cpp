@@ -11,6 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 #include <nlohmann/json.hpp>
@@ -35,6 +38,14 @@ std::string At(const std::string& file, const std::string& object)
     throw AssetError(At(file, object) + ": " + problem);
 }
 
+// These reach their RectTransform at every layout and draw, and throw there without one; refused at
+// load, the mistake is one message naming the file rather than an error every frame.
+bool NeedsRectTransform(const TypeInfo& type)
+{
+    return type.IsA(Graphic::StaticType()) || type.IsA(LayoutGroup::StaticType()) ||
+           type.IsA(Canvas::StaticType());
+}
+
 // A component whose fields are read once the whole tree exists.
 struct PendingFields
 {
@@ -51,7 +62,7 @@ public:
     std::unique_ptr<GameObject> BuildRoot(const json& node, const std::string& defaultName)
     {
         std::unique_ptr<GameObject> root;
-        BuildNode(node, "", nullptr, &root, defaultName);
+        BuildNode(node, "", nullptr, &root, defaultName, 0);
         return root;
     }
 
@@ -106,8 +117,13 @@ public:
 
 private:
     GameObject& BuildNode(const json& node, const std::string& parentPath, Transform* parent,
-                          std::unique_ptr<GameObject>* rootOut, const std::string& defaultName)
+                          std::unique_ptr<GameObject>* rootOut, const std::string& defaultName, int depth)
     {
+        // Building recurses once per level (and so do copying and destroying the tree later).
+        if (depth > ObjectFile::MAX_DEPTH)
+            Fail(m_file, parentPath,
+                 "children are nested deeper than " + std::to_string(ObjectFile::MAX_DEPTH) +
+                     " levels; the file is refused");
         if (!node.is_object())
             Fail(m_file, parentPath, "expected an object, got " + Detail::DescribeJson(node));
         std::string name = defaultName;
@@ -187,7 +203,7 @@ private:
             if (!it->is_array())
                 Fail(m_file, path, "\"children\" must be a list, got " + Detail::DescribeJson(*it));
             for (const json& child : *it)
-                BuildNode(child, path, &object.Transform(), nullptr, "GameObject");
+                BuildNode(child, path, &object.Transform(), nullptr, "GameObject", depth + 1);
         }
         keys.WarnUnused({"template", "transform", "rectTransform", "components", "children"});
         return object;
@@ -253,6 +269,9 @@ private:
             if (type->IsA(Transform::StaticType()))
                 Fail(m_file, path,
                      "the transform is set with \"transform\" or \"rectTransform\", not as a component");
+            if (NeedsRectTransform(*type) && !dynamic_cast<RectTransform*>(&object.Transform()))
+                Fail(m_file, path,
+                     where + " " + typeName + " needs a \"rectTransform\"; the object has a plain transform");
 
             Component* component = nullptr;
             if (fromTemplate)
@@ -426,9 +445,21 @@ std::string ObjectFile::ReadFile(const std::filesystem::path& path, const std::s
 json ObjectFile::ParseFile(const std::filesystem::path& path, const std::string& label)
 {
     const std::string text = ReadFile(path, label);
+    // Copying and writing a JSON value recurse once per level, so a file nested too deep would
+    // overflow the stack long after it parsed; the parser itself does not recurse, so it can refuse
+    // it here. Each level of children takes two JSON levels (the object and its "children" list).
+    const int maxJsonDepth = 2 * MAX_DEPTH + 32;
+    const json::parser_callback_t refuseDeep = [&](int depth, json::parse_event_t, json&)
+    {
+        if (depth > maxJsonDepth)
+            throw AssetError(label + ": values are nested deeper than " + std::to_string(maxJsonDepth) +
+                             " levels (children may be nested " + std::to_string(MAX_DEPTH) +
+                             " levels deep); the file is refused");
+        return true;
+    };
     try
     {
-        return json::parse(text, nullptr, true, true);
+        return json::parse(text, refuseDeep, true, true);
     }
     catch (const json::exception& e)
     {

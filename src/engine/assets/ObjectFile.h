@@ -24,6 +24,10 @@ class Scene;
 class ObjectFile
 {
 public:
+    // Deepest nesting of children a file may hold (the root is level 0); a deeper tree is an
+    // AssetError. Real scenes and templates nest a dozen levels.
+    static constexpr int MAX_DEPTH = 256;
+
     // One tree (a template file). `publish` sees the root once all objects exist, before the
     // fields are read. `file` names the file in messages.
     static std::unique_ptr<GameObject> BuildTree(const nlohmann::json& tree, const std::string& file,

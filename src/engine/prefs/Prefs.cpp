@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -32,6 +33,9 @@ constexpr int FILE_VERSION = 1;
 constexpr const char* FILE_NAME = "prefs.json";
 constexpr const char* BACKUP_SUFFIX = ".bak";
 constexpr const char* TEMP_SUFFIX = ".tmp";
+// A real preference file holds kilobytes. A bigger one is damaged (or not ours), and reading it would
+// only cost the start its memory and time.
+constexpr size_t MAX_FILE_BYTES = size_t(64) << 20;
 
 struct State
 {
@@ -39,6 +43,9 @@ struct State
     Entries entries;
     bool dirty = false;
     Prefs::CrashPoint crashPoint = Prefs::CrashPoint::None;
+    // Why this run does not save (a file it may not read, a folder it may not write), or empty.
+    std::string savingStopped;
+    uint64_t tempCount = 0; // makes each save's temporary name unique within the process
 };
 
 State& GetState()
@@ -72,14 +79,49 @@ std::string Quoted(const fs::path& path)
 
 // ---- files ----
 
-std::error_code ReadWholeFile(const fs::path& path, std::string& out)
+struct ReadProblem
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string what;    // for the log line; empty when the file was read
+    bool denied = false; // the file is there but this user may not read it
+};
+
+// Reads a regular file of at most MAX_FILE_BYTES. Anything else (a FIFO, a device, a folder) is
+// refused without reading a byte: opening it non-blocking and checking it first means a FIFO or
+// /dev/zero in place of the file can neither hang the start nor fill the memory.
+ReadProblem ReadWholeFile(const fs::path& path, std::string& out)
+{
+    const auto failure = [](int error) -> ReadProblem
+    {
+        return {"cannot be read (" + std::error_code(error, std::generic_category()).message() + ")",
+                error == EACCES || error == EPERM};
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
     {
-        return {errno, std::generic_category()};
+        return failure(errno);
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+    {
+        const int error = errno;
+        ::close(fd);
+        return failure(error);
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        return {"is not a regular file", false};
+    }
+    const std::string tooLarge = "is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
+    if (static_cast<uint64_t>(info.st_size) > MAX_FILE_BYTES)
+    {
+        ::close(fd);
+        return {tooLarge, false};
     }
     out.clear();
+    out.reserve(static_cast<size_t>(info.st_size));
     char buffer[16384];
     for (;;)
     {
@@ -90,15 +132,20 @@ std::error_code ReadWholeFile(const fs::path& path, std::string& out)
         }
         if (got < 0)
         {
-            const std::error_code error(errno, std::generic_category());
+            const int error = errno;
             ::close(fd);
-            return error;
+            return failure(error);
         }
         if (got == 0)
         {
             break;
         }
         out.append(buffer, static_cast<size_t>(got));
+        if (out.size() > MAX_FILE_BYTES) // it grew while being read
+        {
+            ::close(fd);
+            return {tooLarge, false};
+        }
     }
     ::close(fd);
     return {};
@@ -198,6 +245,7 @@ enum class Readability
 struct ReadResult
 {
     bool exists = false;
+    bool denied = false; // exists, but this user may not read it
     Readability readability = Readability::Bad;
     std::string problem; // why it is not Good, for the log line
     std::string text;
@@ -247,7 +295,7 @@ bool ReadEntry(const Json& entry, Value& out)
     return false;
 }
 
-ReadResult ReadPrefsFile(const fs::path& path)
+ReadResult ReadPrefsFileOrThrow(const fs::path& path)
 {
     ReadResult result;
     std::error_code existsError;
@@ -256,9 +304,10 @@ ReadResult ReadPrefsFile(const fs::path& path)
     {
         return result;
     }
-    if (const std::error_code error = ReadWholeFile(path, result.text))
+    if (ReadProblem problem = ReadWholeFile(path, result.text); !problem.what.empty())
     {
-        result.problem = "cannot be read (" + error.message() + ")";
+        result.problem = std::move(problem.what);
+        result.denied = problem.denied;
         return result;
     }
 
@@ -270,6 +319,13 @@ ReadResult ReadPrefsFile(const fs::path& path)
     catch (const Json::parse_error& e)
     {
         result.problem = "does not parse (error at byte " + std::to_string(e.byte) + ")";
+        return result;
+    }
+    catch (const std::exception& e)
+    {
+        // Text that parses but holds what JSON values cannot (a number beyond the double range):
+        // the file is just as damaged.
+        result.problem = std::string("does not parse (") + e.what() + ")";
         return result;
     }
     const auto version = root.is_object() ? root.find("version") : root.end();
@@ -303,6 +359,37 @@ ReadResult ReadPrefsFile(const fs::path& path)
     }
     result.readability = Readability::Good;
     return result;
+}
+
+// Any exception while reading means a damaged file: it must reach the set-aside-and-backup path, not
+// stop the start.
+ReadResult ReadPrefsFile(const fs::path& path)
+{
+    try
+    {
+        return ReadPrefsFileOrThrow(path);
+    }
+    catch (const std::exception& e)
+    {
+        ReadResult result;
+        result.exists = true;
+        result.problem = std::string("cannot be read (") + e.what() + ")";
+        return result;
+    }
+}
+
+// Unfinished saves: prefs.json.tmp followed by anything (each save's temporary name is its own).
+std::vector<fs::path> TempFiles(const fs::path& file)
+{
+    std::vector<fs::path> found;
+    const std::string prefix = file.filename().string() + TEMP_SUFFIX;
+    std::error_code error;
+    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error))
+    {
+        if (it->path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(it->path());
+    }
+    return found;
 }
 
 // The float as the double with the same shortest decimal form, so the file says 0.1 rather than
@@ -394,6 +481,17 @@ std::string KeepMalformedAside(const ReadResult& read, Entries& entries)
         kept += "\"" + key + "\" is kept as \"" + KeepAsideIn(entries, key + "_unreadable", text) + "\"";
     }
     return kept;
+}
+
+// From here on Save writes nothing; the one line says why, the first time only.
+void StopSaving(State& state, Messages& messages, const std::string& why)
+{
+    if (!state.savingStopped.empty())
+    {
+        return;
+    }
+    state.savingStopped = why;
+    messages.emplace_back(LogType::Error, "Prefs: " + why + "; this run does not save");
 }
 
 std::string EntryText(const Value& value)
@@ -565,8 +663,20 @@ bool Prefs::Save()
         {
             return true;
         }
+        if (!state.savingStopped.empty())
+        {
+            return false; // said once, when saving stopped
+        }
+        if (const std::optional<std::string> unusable = DataFolder::Unusable())
+        {
+            StopSaving(state, messages, "the data folder " + Quoted(DataFolder::Get()) + " " + *unusable);
+            Emit(messages);
+            return false;
+        }
         const fs::path file = FilePath();
-        const fs::path temp = WithSuffix(file, TEMP_SUFFIX);
+        // Unique per process and save, so a stray second writer can never finish this save's file.
+        const fs::path temp = WithSuffix(file, std::string(TEMP_SUFFIX) + "-" + std::to_string(::getpid()) +
+                                                   "-" + std::to_string(++state.tempCount));
         try
         {
             fs::create_directories(file.parent_path());
@@ -620,20 +730,44 @@ void Prefs::Load()
         std::lock_guard lock(state.mutex);
         const fs::path file = FilePath();
         const fs::path backup = WithSuffix(file, BACKUP_SUFFIX);
-        const fs::path temp = WithSuffix(file, TEMP_SUFFIX);
         state.entries.clear();
         state.dirty = false;
-
-        // A save interrupted before its rename: prefs.json is still the truth.
-        std::error_code tempError;
-        if (fs::remove(temp, tempError))
+        state.savingStopped.clear();
+        const std::optional<std::string> unusable = DataFolder::Unusable();
+        if (unusable)
         {
-            messages.emplace_back(LogType::Warning, "Prefs: discarded an unfinished save " + Quoted(temp) +
-                                                        "; the last complete file is used");
+            StopSaving(state, messages, "the data folder " + Quoted(DataFolder::Get()) + " " + *unusable);
+        }
+        else
+        {
+            // A save interrupted before its rename: prefs.json is still the truth. Only the holder of
+            // the folder's lock gets here, so no other game is writing one of these now.
+            for (const fs::path& temp : TempFiles(file))
+            {
+                std::error_code tempError;
+                if (fs::remove(temp, tempError))
+                {
+                    messages.emplace_back(LogType::Warning, "Prefs: discarded an unfinished save " +
+                                                                Quoted(temp) +
+                                                                "; the last complete file is used");
+                }
+            }
         }
 
         ReadResult primary = ReadPrefsFile(file);
-        if (primary.exists && primary.readability == Readability::Good)
+        if (primary.denied)
+        {
+            // Not damage: the file is likely fine for its owner, so it is neither moved nor replaced.
+            StopSaving(state, messages,
+                       Quoted(file) + " " + primary.problem + "; it is left untouched and starts empty");
+        }
+        else if (unusable && primary.exists && primary.readability != Readability::Good)
+        {
+            // Another game may own these files: read what is good, move and replace nothing.
+            messages.emplace_back(LogType::Error, "Prefs: " + Quoted(file) + " " + primary.problem +
+                                                      "; starting with empty preferences");
+        }
+        else if (primary.exists && primary.readability == Readability::Good)
         {
             state.entries = std::move(primary.entries);
         }
@@ -697,6 +831,14 @@ void Prefs::Reset()
     std::lock_guard lock(state.mutex);
     state.entries.clear();
     state.dirty = false;
+    state.savingStopped.clear();
+}
+
+bool Prefs::SavingStopped()
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    return !state.savingStopped.empty();
 }
 
 void Prefs::SimulateCrashForTesting(CrashPoint point)

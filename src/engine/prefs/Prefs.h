@@ -44,11 +44,17 @@ public:
     // one line) when the file could not be written; the values stay in memory and the old file
     // stays the truth.
     static bool Save();
-    // Replaces the values in memory with the file's. An unreadable file is moved aside as
+    // Replaces the values in memory with the file's. A file that is not a regular file or is larger
+    // than 64 MiB is unreadable too. An unreadable file is moved aside as
     // prefs.json.corrupt-<epoch ms> and never overwritten; the backup is tried next. A file whose
     // entries are well-formed but for some is loaded all the same: each malformed entry is kept, as
     // its text, under "<key>_unreadable" (KeepAside), and the file is moved aside.
+    // Two cases stop saving for the rest of the run instead, saying so in one line and touching no
+    // file: prefs.json exists but this user may not read it (it starts empty), and the data folder
+    // cannot be used (DataFolder::Unusable(): it cannot be written, or another game holds it).
     static void Load();
+    // Whether Save refuses to write for the rest of this run (until the next Load).
+    static bool SavingStopped();
     // Forgets the values in memory without touching the disk (tests, engine shutdown).
     static void Reset();
 

@@ -111,7 +111,10 @@ Scene& SceneManager::GetActiveScene()
     return *s.active;
 }
 
-void SceneManager::SetActiveScene(Scene& scene) { S().active = &scene; }
+void SceneManager::SetActiveScene(Scene& scene)
+{
+    S().active = &scene;
+}
 
 Scene* SceneManager::GetSceneByName(std::string_view name)
 {
@@ -121,7 +124,10 @@ Scene* SceneManager::GetSceneByName(std::string_view name)
     return nullptr;
 }
 
-int32_t SceneManager::SceneCount() { return static_cast<int32_t>(S().scenes.size()); }
+int32_t SceneManager::SceneCount()
+{
+    return static_cast<int32_t>(S().scenes.size());
+}
 
 Scene& SceneManager::GetSceneAt(int32_t index)
 {
@@ -180,7 +186,8 @@ void SceneManager::Internal_RemoveScene(Scene& scene)
     State& s = S();
     scene.Internal_DestroyAll();
     scene.Internal_SetLoaded(false);
-    auto it = std::find_if(s.scenes.begin(), s.scenes.end(), [&](const auto& p) { return p.get() == &scene; });
+    auto it =
+        std::find_if(s.scenes.begin(), s.scenes.end(), [&](const auto& p) { return p.get() == &scene; });
     if (it == s.scenes.end())
         return;
     std::unique_ptr<Scene> removed = std::move(*it);
@@ -208,8 +215,10 @@ const std::vector<std::string>& SceneManager::LoadableScenes()
         {
             // Names become file names, so they stay plain.
             const std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
-            if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..")
-                throw AssetError(std::string(SCENE_LIST_LABEL) + ": " + entry.dump() + " is not a scene name");
+            if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." ||
+                name == "..")
+                throw AssetError(std::string(SCENE_LIST_LABEL) + ": " + entry.dump() +
+                                 " is not a scene name");
             list.names.push_back(name);
         }
     }
@@ -218,13 +227,17 @@ const std::vector<std::string>& SceneManager::LoadableScenes()
     return list.names;
 }
 
-bool SceneManager::CanLoad(std::string_view name) { return BuildIndexOf(name) >= 0; }
+bool SceneManager::CanLoad(std::string_view name)
+{
+    return BuildIndexOf(name) >= 0;
+}
 
 std::string SceneManager::FirstSceneName()
 {
     const auto& names = LoadableScenes();
     if (names.empty())
-        throw AssetError(std::string(SCENE_LIST_LABEL) + ": missing or lists no scene; there is no first scene");
+        throw AssetError(std::string(SCENE_LIST_LABEL) +
+                         ": missing or lists no scene; there is no first scene");
     return names.front();
 }
 
@@ -275,7 +288,8 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode)
         if (item.key() != "name" && item.key() != "objects")
             Log::Warning(label + ": unknown key \"" + item.key() + "\"; it is ignored");
     if (const auto named = document.find("name"); named != document.end() && *named != sceneName)
-        Log::Warning(label + ": the file calls the scene " + named->dump() + "; it loads as \"" + sceneName + "\"");
+        Log::Warning(label + ": the file calls the scene " + named->dump() + "; it loads as \"" + sceneName +
+                     "\"");
     const auto objects = document.find("objects");
     std::vector<std::unique_ptr<GameObject>> roots =
         ObjectFile::BuildRoots(objects == document.end() ? nlohmann::json::array() : *objects, label);
@@ -324,8 +338,14 @@ void SceneManager::Internal_ProcessPending()
         }
         catch (const std::exception& e)
         {
-            Log::Error(std::string(e.what()) + "; the scene \"" + request.name + "\" is not " +
-                       (request.unload ? "unloaded" : "loaded"));
+            const std::string line = std::string(e.what()) + "; the scene \"" + request.name + "\" is not " +
+                                     (request.unload ? "unloaded" : "loaded");
+            // A scene that cannot be built is a broken build of the game, as a broken boot asset is:
+            // the run stops and the executable reports this one line, rather than playing on without it.
+            if (!request.unload && Application::IsInitialised())
+                Application::Fail(line);
+            else
+                Log::Error(line);
         }
         if (request.operation)
         {
@@ -335,7 +355,8 @@ void SceneManager::Internal_ProcessPending()
             }
             catch (const std::exception& e)
             {
-                Log::Error("A listener of the scene operation for \"" + request.name + "\" failed: " + e.what());
+                Log::Error("A listener of the scene operation for \"" + request.name +
+                           "\" failed: " + e.what());
             }
         }
     }

@@ -11,6 +11,8 @@ using PXCore::SaveData::GZip;
 
 namespace
 {
+constexpr size_t NO_LIMIT = SIZE_MAX;
+
 uint32_t LittleEndian32(const std::string& bytes, size_t at)
 {
     const auto b = [&](size_t i) { return uint32_t(static_cast<unsigned char>(bytes[at + i])); };
@@ -80,7 +82,7 @@ TEST(GZip, WritesARealGZipStreamWithCrcAndLength)
     EXPECT_EQ(LittleEndian32(stream, stream.size() - 4), text.size());
 
     std::string back;
-    GZip::Decompress(stream, back);
+    GZip::Decompress(stream, back, NO_LIMIT);
     EXPECT_EQ(back, text);
 }
 
@@ -92,7 +94,7 @@ TEST(GZip, RoundTripsEmptyAndLargeTexts)
     for (const std::string& text : {std::string(), std::string(1, '\0'), large})
     {
         std::string back = "left over";
-        GZip::Decompress(Compressed(text), back);
+        GZip::Decompress(Compressed(text), back, NO_LIMIT);
         EXPECT_EQ(back, text);
     }
 }
@@ -102,11 +104,11 @@ TEST(GZip, ReadsStreamsOfOtherToolsAndConcatenatedMembers)
     std::string stream;
     ASSERT_TRUE(Base64::Decode(GNU_GZIP_BASE64, stream));
     std::string text;
-    GZip::Decompress(stream, text);
+    GZip::Decompress(stream, text, NO_LIMIT);
     EXPECT_EQ(text,
               R"({"current_xp": 12, "upgrade_decayspeed": 0.25, "simple_bank_money": "12345678901234"})");
 
-    GZip::Decompress(Compressed("first,") + Compressed("second"), text);
+    GZip::Decompress(Compressed("first,") + Compressed("second"), text, NO_LIMIT);
     EXPECT_EQ(text, "first,second");
 }
 
@@ -142,6 +144,18 @@ TEST(GZip, DamagedStreamsAreErrors)
     for (const auto& [what, stream] : cases)
     {
         std::string out;
-        EXPECT_THROW(GZip::Decompress(stream, out), GZip::Error) << what;
+        EXPECT_THROW(GZip::Decompress(stream, out, NO_LIMIT), GZip::Error) << what;
     }
+}
+
+TEST(GZip, DecompressionStopsAtItsLimit)
+{
+    const std::string text(100000, 'z'); // shrinks about 1000:1, as a bomb does
+    const std::string stream = Compressed(text);
+    std::string out;
+    GZip::Decompress(stream, out, text.size());
+    EXPECT_EQ(out, text);
+    EXPECT_THROW(GZip::Decompress(stream, out, text.size() - 1), GZip::Error);
+    // The limit holds across members too.
+    EXPECT_THROW(GZip::Decompress(stream + stream, out, text.size() + 1), GZip::Error);
 }

@@ -45,7 +45,7 @@ TEST(SaveJson, StringsAreEscapedByTheStoreRules)
         EXPECT_EQ(Written(SaveValue(c.text)), c.expected) << c.expected;
 }
 
-TEST(SaveJson, NumbersAreWrittenAsDoublesWithFifteenDigits)
+TEST(SaveJson, IntegersAreWrittenWithAllDigitsOtherNumbersAsDoublesWithFifteen)
 {
     struct Case
     {
@@ -63,13 +63,26 @@ TEST(SaveJson, NumbersAreWrittenAsDoublesWithFifteenDigits)
         {SaveValue(0.25e-3f), "0.000250000011874363"},
         {SaveValue(1e15f), "999999986991104"},
         {SaveValue(1e16f), "1.00000002725642E+16"},
-        {SaveValue(int64_t{1000000000000000}), "1E+15"},
+        {SaveValue(int64_t{1000000000000000}), "1000000000000000"},
         {SaveValue(123456.0f), "123456"},
-        {SaveValue(int64_t{123456789012345678}), "1.23456789012346E+17"},
+        {SaveValue(int64_t{123456789012345678}), "123456789012345678"},
         {SaveValue(int64_t{99999999999999}), "99999999999999"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Written(c.value), c.expected) << c.expected;
+}
+
+TEST(SaveJson, SixtyFourBitIntegersReadBackEqual)
+{
+    for (const int64_t value :
+         {int64_t{1000000000000000}, int64_t{-1000000000000000}, int64_t{9007199254740993},
+          int64_t{123456789012345678}, std::numeric_limits<int64_t>::max(),
+          std::numeric_limits<int64_t>::min(), int64_t{2147483648}})
+    {
+        const SaveValue read = SaveJson::Parse(Written(SaveValue(value)));
+        ASSERT_NE(read.IfLong(), nullptr) << value << " read back as " << read.KindName();
+        EXPECT_EQ(*read.IfLong(), value);
+    }
 }
 
 TEST(SaveJson, ANonFiniteNumberHasNoText)

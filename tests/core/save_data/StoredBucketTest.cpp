@@ -33,7 +33,7 @@ Json DecodeStored(const std::string& stored)
     std::string zipped;
     EXPECT_TRUE(Base64::Decode(wrapper.at("data").get<std::string>(), zipped));
     std::string inner;
-    GZip::Decompress(zipped, inner);
+    GZip::Decompress(zipped, inner, SIZE_MAX);
     return Json::parse(inner);
 }
 

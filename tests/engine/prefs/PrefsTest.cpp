@@ -8,11 +8,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -400,13 +403,32 @@ TEST_F(PrefsTest, DeleteAllThenSaveLeavesAnEmptyStore)
     EXPECT_EQ(nlohmann::json::parse(ReadFile("prefs.json.bak"))["entries"]["b"]["s"], "two");
 }
 
-TEST_F(PrefsTest, FailedSaveKeepsValuesInMemoryAndSaysSo)
+TEST_F(PrefsTest, AFolderThatCannotBeMadeStopsSavingWithOneLine)
 {
     WriteFile("not-a-folder", "x");
     Engine::DataFolder::Set(PathOf("not-a-folder") / "data");
     m_log.clear();
 
     Prefs::SetInt("a", 1);
+    EXPECT_FALSE(Prefs::Save());
+    Prefs::SetInt("a", 2);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Prefs::GetInt("a"), 2);
+    EXPECT_TRUE(Prefs::SavingStopped());
+    const std::vector<std::string> errors = Lines(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot be created"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("this run does not save"), std::string::npos) << errors[0];
+}
+
+TEST_F(PrefsTest, FailedSaveKeepsValuesInMemoryAndSaysSo)
+{
+    Prefs::SetInt("a", 1);
+    // The folder was usable at start and is gone (a file in its place) by the save.
+    fs::remove_all(m_folder);
+    std::ofstream(m_folder) << "x";
+    m_log.clear();
+
     EXPECT_FALSE(Prefs::Save());
     EXPECT_EQ(Prefs::GetInt("a"), 1);
     const std::vector<std::string> errors = Lines(LogType::Error);
@@ -427,4 +449,38 @@ TEST_F(PrefsTest, NonFiniteFloatIsNotSavedAndDoesNotSpoilTheFile)
     EXPECT_FALSE(Prefs::HasKey("nan"));
     EXPECT_EQ(Prefs::GetInt("kept"), 1);
     EXPECT_TRUE(Lines(LogType::Error).empty());
+}
+
+TEST_F(PrefsTest, ASecondGameOnTheFolderReadsButNeverWrites)
+{
+    WriteFile("prefs.json", "{\"version\": 1, \"entries\": {\"a\": {\"i\": 1}}}");
+    WriteFile("prefs.json.tmp-1-1", "{\"vers"); // the other game's save in progress
+    // The first game's lock, as another process holds it.
+    Engine::DataFolder::Set({});
+    const int other = ::open(PathOf("stumpcut.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    Engine::DataFolder::Set(m_folder);
+    m_log.clear();
+
+    Prefs::Load();
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
+    Prefs::SetInt("a", 2);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(ReadFile("prefs.json"), "{\"version\": 1, \"entries\": {\"a\": {\"i\": 1}}}");
+    EXPECT_EQ(ReadFile("prefs.json.tmp-1-1"), "{\"vers");
+    const std::vector<std::string> errors = Lines(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("in use by another running game; this run does not save"), std::string::npos)
+        << errors[0];
+
+    // Once the other game is gone the folder is this one's.
+    ::close(other);
+    Engine::DataFolder::Set({});
+    Engine::DataFolder::Set(m_folder);
+    Prefs::Load();
+    Prefs::SetInt("a", 3);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(FilesStartingWith("prefs.json.tmp").empty());
 }

@@ -3,6 +3,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/ObjectFile.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/scene/AsyncOperation.h"
@@ -241,14 +242,18 @@ TEST_F(SceneLoading, ABrokenOrMissingSceneFileIsNamedAndChangesNothing)
         EXPECT_TRUE(player) << c.scene;
     }
 
-    // Requested for the frame end, the failure is one logged line and the game stays where it is.
+    // Requested for the frame end, the failure stops the app as a broken boot asset does: the
+    // executable reports the one line of Application::Failure(); nothing is logged twice.
     AssetTestKit::LogRecorder log;
     const auto operation = SceneManager::LoadSceneAsync("Broken");
     world.Step();
     EXPECT_TRUE(operation->IsDone());
     EXPECT_FALSE(operation->Succeeded());
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_TRUE(ContainsAll(log.Errors()[0], {"Scenes/Broken.scene.json", "\"Broken\"", "not loaded"}));
+    EXPECT_TRUE(log.Errors().empty());
+    ASSERT_TRUE(Engine::Application::Failure().has_value());
+    EXPECT_TRUE(ContainsAll(*Engine::Application::Failure(),
+                            {"Scenes/Broken.scene.json", "\"Broken\"", "not loaded"}));
+    EXPECT_FALSE(Engine::Application::IsRunning());
     EXPECT_TRUE(player);
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Game");
 }

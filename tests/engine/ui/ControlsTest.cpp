@@ -140,6 +140,15 @@ protected:
         Step();
     }
 
+    // The listeners write into members of this fixture, which are gone by the time the world's
+    // teardown deselects the field and sends its last end edit.
+    ~TextBox() override
+    {
+        using Listener = Engine::Delegate<void(const std::string&)>;
+        field->OnEndEdit().Remove(Listener::Key(this));
+        field->OnValueChanged().Remove(Listener::Key(this));
+    }
+
     void Type(const std::string& typed)
     {
         Engine::Input::State().AddText(typed);
