@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EnumNames.h"
+
 #include <cstdint>
 
 namespace PXCore
@@ -30,3 +32,7 @@ public:
     virtual bool Supported() const = 0;
 };
 } // namespace PXCore
+
+// Asset files name the kind of a tick ("LIGHT") as well as number it.
+ENGINE_ENUM_NAMES(PXCore::IHapticsService::HapticType, "SELECTION", "LIGHT", "MEDIUM", "HEAVY",
+                  "NOTIFICATION", "SUCCESS", "WARNING", "FAIL")

@@ -23,7 +23,6 @@
 #include "game/Sliceable.h"
 #include "game/Stump.h"
 #include "game/Tree.h"
-#include "game/screens/CoinLabel.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LevelCompleteScreen.h"
@@ -49,5 +48,4 @@ void RegisterGameTypes()
     Engine::RegisterType<Tree>();
     Engine::RegisterType<CameraController>();
     Engine::RegisterType<GameAudio>();
-    Engine::RegisterType<CoinLabel>();
 }

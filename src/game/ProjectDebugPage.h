@@ -3,8 +3,11 @@
 
 #include "engine/core/Behaviour.h"
 
-// The game's own page of the debug menu, titled with the product name. The economy and cosmetics
-// buttons ("Give Money", "Offline Earnings", "Unlock All Cosmetics") join it once those modules exist.
+#include <cstdint>
+#include <string>
+
+// The game's own page of the debug menu, titled with the product name. The cosmetics button ("Unlock
+// All Cosmetics") joins it once the cosmetics exist.
 class ProjectDebugPage : public PXDebug::PellixDebugPage
 {
     ENGINE_TYPE(ProjectDebugPage, PXDebug::PellixDebugPage)
@@ -13,6 +16,7 @@ public:
     static constexpr const char* PRODUCT_NAME = "Stumpcut";
     static constexpr const char* PREFS_CLEARED =
         "Player prefs cleared: the save store and the preference file";
+    static constexpr int64_t DEBUG_MONEY = 10000;
 
     void AddFunctionButtonsToList() override;
     void AddTextStringsToList() override;
@@ -21,8 +25,15 @@ public:
     // save), then every preference entry, and writes the empty store to disk.
     void ClearPlayerPrefs();
     void ForceCrash();
+    // Pays DEBUG_MONEY coins into the bank.
+    void GiveMoney();
+    // Opens the offline-earnings pop-up as after the longest time away that counts, at the current
+    // level of the offline-earnings upgrade; its continue button pays as a real return would.
+    void ShowOfflineEarnings();
 
 private:
+    void Report(const std::string& status);
+
     Engine::Ref<PXDebug::PellixDebugText> m_statusText;
 };
 

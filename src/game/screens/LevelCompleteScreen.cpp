@@ -1,18 +1,12 @@
 #include "game/screens/LevelCompleteScreen.h"
 
-#include "game/GameManager.h"
-#include "game/GameScreenManager.h"
-#include "gameplay/economy/SimpleBank.h"
-
-void LevelCompleteScreen::Start()
-{
-    PXGameplay::SimpleBank::Instance()->AddMoney(LEVEL_COMPLETE_COINS, "level_complete");
-}
-
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/GameManager.h"
+#include "game/GameScreenManager.h"
+#include "gameplay/economy/SimpleBank.h"
 #include "gameplay/progress/ExperienceManager.h"
 
 #include <string_view>
@@ -41,11 +35,31 @@ void LevelCompleteScreen::Awake()
     m_listening = true;
 }
 
+void LevelCompleteScreen::Start()
+{
+    StartCoroutine(PayAfterDelay());
+}
+
 void LevelCompleteScreen::OnDestroy()
 {
     if (m_listening)
         PXGameplay::ExperienceManager::LevelUp.Remove({this, &LevelCompleteScreen::ShowLevelUp});
     m_listening = false;
+}
+
+Engine::Routine LevelCompleteScreen::PayAfterDelay()
+{
+    co_await Engine::WaitForSeconds{COINS_PAY_DELAY};
+    PayLevelCoins();
+}
+
+void LevelCompleteScreen::PayLevelCoins()
+{
+    if (m_coinsPaid)
+        return;
+    m_coinsPaid = true;
+    if (Engine::Ref<PXGameplay::SimpleBank> bank = PXGameplay::SimpleBank::Instance())
+        bank->AddMoney(LEVEL_COMPLETE_COINS, "level_complete");
 }
 
 void LevelCompleteScreen::ShowLevelUp(int32_t level, int32_t reward)
@@ -60,6 +74,7 @@ void LevelCompleteScreen::ShowLevelUp(int32_t level, int32_t reward)
 
 void LevelCompleteScreen::ResetGame()
 {
+    PayLevelCoins(); // a tap before the coins came still pays them
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
     if (Engine::Ref<GameManager> manager = GameManager::Instance())
         manager->LoadGameScene(GameManager::GameSceneUse::Backdrop);

@@ -3,11 +3,14 @@
 #include "engine/core/TypeRegistration.h"
 #include "engine/ui/Image.h" // complete field types for the registration
 #include "engine/ui/Text.h"
+#include "gameplay/progress/CoinWidget.h"
 #include "gameplay/progress/ExpData.h"
 #include "gameplay/progress/Experience.h"
 #include "gameplay/progress/ExperienceManager.h"
 #include "gameplay/progress/ExperienceWidget.h"
 #include "gameplay/progress/GameProgressManager.h"
+#include "gameplay/progress/ResourcesWidget.h"
+#include "gameplay/progress/RollingCounter.h"
 #include "gameplay/progress/ScoreManager.h"
 #include "gameplay/progress/ScoreWidget.h"
 #include "gameplay/progress/TimerWidget.h"
@@ -28,5 +31,8 @@ void RegisterProgressTypes()
     Engine::RegisterType<ScoreWidget>();
     Engine::RegisterType<ExperienceWidget>();
     Engine::RegisterType<TimerWidget>();
+    Engine::RegisterType<RollingCounter>(Engine::Creatable::No);
+    Engine::RegisterType<CoinWidget>();
+    Engine::RegisterType<ResourcesWidget>();
 }
 } // namespace PXGameplay
