@@ -27,7 +27,8 @@ public:
     void Init(const RankedPlayer& player, int32_t position);
 
 private:
-    std::string m_pointsFormat = "{0}pts";                         // designer-set
+    std::string m_pointsFormat = "{0}pts"; // designer-set
+    std::string m_label; // reused for every refresh, so a refresh allocates nothing once it has grown
     Engine::Ref<Engine::Image> m_background;                       // designer-set
     Engine::Ref<Engine::Image> m_icon;                             // designer-set
     Engine::Ref<Engine::Text> m_nameText;                          // designer-set
