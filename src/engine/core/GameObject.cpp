@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Engine
 {
@@ -80,18 +81,62 @@ void GameObject::Internal_UpdateActiveInHierarchy()
     ApplyActivation(parent ? parent->m_activeInHierarchy : m_scene != nullptr);
 }
 
+namespace
+{
+// The objects one activation changed. Activations nest (a hook switches other objects on), so each
+// depth has a list of its own; the lists keep their capacity, so switching objects on and off
+// allocates nothing once they have grown.
+class ChangedObjects
+{
+public:
+    ChangedObjects()
+    {
+        if (Depth() == Lists().size())
+            Lists().push_back(std::make_unique<Scratch>());
+        m_scratch = Lists()[Depth()++].get();
+        m_scratch->objects.clear();
+        m_scratch->handles.clear();
+    }
+    ~ChangedObjects() { --Depth(); }
+    ChangedObjects(const ChangedObjects&) = delete;
+    ChangedObjects& operator=(const ChangedObjects&) = delete;
+    std::vector<GameObject*>& List() { return m_scratch->objects; }
+    std::vector<Ref<GameObject>>& Handles() { return m_scratch->handles; }
+
+private:
+    struct Scratch
+    {
+        std::vector<GameObject*> objects;
+        std::vector<Ref<GameObject>> handles;
+    };
+    static std::vector<std::unique_ptr<Scratch>>& Lists()
+    {
+        static std::vector<std::unique_ptr<Scratch>> lists;
+        return lists;
+    }
+    static size_t& Depth()
+    {
+        static size_t depth = 0;
+        return depth;
+    }
+
+    Scratch* m_scratch;
+};
+} // namespace
+
 void GameObject::ApplyActivation(bool parentActive)
 {
     // Flags of the whole subtree settle first, so a hook that looks at a child sees its final state;
     // then the hooks run, parents before children.
-    std::vector<GameObject*> changed;
-    SettleActivation(parentActive, changed);
-    RunActivationHooks(changed);
+    ChangedObjects changed;
+    SettleActivation(parentActive, changed.List());
+    RunActivationHooks(changed.List());
 }
 
 void GameObject::Internal_ActivateTogether(const std::vector<GameObject*>& objects)
 {
-    std::vector<GameObject*> changed;
+    ChangedObjects scratch;
+    std::vector<GameObject*>& changed = scratch.List();
     for (GameObject* object : objects)
     {
         GameObject* parent = object->ParentObject();
@@ -119,7 +164,11 @@ void GameObject::SettleActivation(bool parentActive, std::vector<GameObject*>& c
 
 void GameObject::RunActivationHooks(const std::vector<GameObject*>& changed)
 {
-    std::vector<Ref<GameObject>> order(changed.begin(), changed.end());
+    // By handle, so an object a hook destroys is passed over; the list is this activation's own (a
+    // nested activation uses another) and keeps its capacity.
+    ChangedObjects scratch;
+    std::vector<Ref<GameObject>>& order = scratch.Handles();
+    order.assign(changed.begin(), changed.end());
     for (const Ref<GameObject>& ref : order)
     {
         GameObject* object = ref.Get();
