@@ -1,6 +1,7 @@
 // The economy on screen: a money change refreshing twenty upgrade buttons (labels formatted, states
 // chosen), and steady frames with those buttons shown; with the heap allocations each costs (counted
 // by replacing the global operator new).
+#include "Allocations.h"
 #include "core/Umbrella.h"
 #include "core/save_data/BucketGameplay.h"
 #include "core/save_data/BucketGameplaySubmodule.h"
@@ -27,36 +28,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-namespace
-{
-int64_t g_allocations = 0;
-} // namespace
-
-// The replaced pair is malloc and free underneath; the compiler, seeing free called on what operator new
-// returned, cannot know that both sides are replaced together.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace
 {
@@ -119,7 +90,7 @@ void BM_MoneyChangeRefreshesTwentyButtons(benchmark::State& state)
     ButtonsOnScreen screen;
     const Engine::Ref<PXGameplay::SimpleBank> bank = PXGameplay::SimpleBank::Instance();
     int64_t money = 0;
-    const int64_t before = g_allocations;
+    const int64_t before = Bench::AllocationCount();
     for (auto _ : state)
     {
         // Across the price each time, so every button changes its look (and its hint) as well as its
@@ -133,18 +104,18 @@ void BM_MoneyChangeRefreshesTwentyButtons(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["allocs_per_change"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MoneyChangeRefreshesTwentyButtons)->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyFrameWithTwentyButtons(benchmark::State& state)
 {
     ButtonsOnScreen screen;
-    const int64_t before = g_allocations;
+    const int64_t before = Bench::AllocationCount();
     for (auto _ : state)
         screen.world.Step();
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SteadyFrameWithTwentyButtons)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,5 +1,6 @@
 // Frame-loop costs: a frame of many behaviours against a plain loop of the same virtual calls,
 // resuming many routines, and heap allocations of a steady-state frame.
+#include "Allocations.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -15,7 +15,6 @@
 
 namespace
 {
-std::atomic<int64_t> g_allocations{0};
 constexpr int COUNT = 10'000;
 int64_t g_sink = 0;
 } // namespace
@@ -33,15 +32,6 @@ struct Plain : PlainBase
 };
 void Plain::Update() { ++g_sink; }
 
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -68,7 +58,7 @@ Engine::Routine WaitForever()
 void ReportAllocations(benchmark::State& state, int64_t before)
 {
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(Bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 } // namespace
 
@@ -78,7 +68,7 @@ static void BM_FrameOf10000Behaviours(benchmark::State& state)
     for (int i = 0; i < COUNT; ++i)
         Engine::GameObject::Create("b").AddComponent<Trivial>();
     world.Step(3); // Start and the first frames' bookkeeping
-    const int64_t before = g_allocations.load();
+    const int64_t before = Bench::AllocationCount();
     for (auto _ : state)
         Engine::Application::Step();
     ReportAllocations(state, before);
@@ -138,7 +128,7 @@ static void BM_FrameResumingRoutines(benchmark::State& state)
     for (int i = 0; i < state.range(0); ++i)
         host.StartCoroutine(WaitForever());
     world.Step(3);
-    const int64_t before = g_allocations.load();
+    const int64_t before = Bench::AllocationCount();
     for (auto _ : state)
         Engine::Application::Step();
     ReportAllocations(state, before);
@@ -149,7 +139,7 @@ static void BM_EmptyFrame(benchmark::State& state)
 {
     Engine::Testing::World world(1.0 / 60.0);
     world.Step(3);
-    const int64_t before = g_allocations.load();
+    const int64_t before = Bench::AllocationCount();
     for (auto _ : state)
         Engine::Application::Step();
     ReportAllocations(state, before);

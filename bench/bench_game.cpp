@@ -1,6 +1,7 @@
 // The whole play headless with the null renderer, driven by the scripted finger: the CPU cost of each
 // frame (framework, game, physics, animation, UI), its median over the frames with pieces in the air,
 // and the heap allocations of frames in which nothing is released or destroyed.
+#include "Allocations.h"
 #include "framework/FrameworkTypes.h"
 #include "game/Autoplay.h"
 #include "game/GameTypes.h"
@@ -14,33 +15,13 @@
 #include "engine/testing/World.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
-namespace
-{
-std::atomic<int64_t> g_allocations{0};
-}
 
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -79,12 +60,12 @@ int main()
     for (int frame = 0; frame < 6000 && !autoplay.Done(); ++frame)
     {
         autoplay.BeforeFrame();
-        const int64_t allocationsBefore = g_allocations.load();
+        const int64_t allocationsBefore = Bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         Engine::Application::Step();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const int64_t allocations = g_allocations.load() - allocationsBefore;
+        const int64_t allocations = Bench::AllocationCount() - allocationsBefore;
 
         const int32_t released = PiecesReleased();
         if (released != releasedBefore)

@@ -2,6 +2,7 @@
 // whole frame with the physics step), evaluating distributed points on a spline, and the heap
 // allocations of a steady frame of the kit's showcase scene; a frame of 100 edge indicators and a
 // ranking of 100 players whose points change every frame.
+#include "Allocations.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
@@ -23,36 +24,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
-namespace
-{
-std::atomic<int64_t> g_allocations{0};
-} // namespace
 
-// Counting replacements of the global allocation functions (the compiler sees malloc under new and
-// free under delete once they are inlined into each other, and would warn of a mismatch that is not
-// one: every block here comes from malloc and goes back to free).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -90,7 +67,7 @@ struct FlockWorld
 void ReportAllocations(benchmark::State& state, int64_t before)
 {
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(Bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 } // namespace
 
@@ -108,7 +85,7 @@ BENCHMARK(BM_FlockVelocitiesOf200Agents)->Unit(benchmark::kMicrosecond);
 static void BM_FrameOfAFlockOf200Agents(benchmark::State& state)
 {
     FlockWorld flock;
-    const int64_t before = g_allocations.load();
+    const int64_t before = Bench::AllocationCount();
     for (auto _ : state)
         flock.world.Step();
     ReportAllocations(state, before);
@@ -145,7 +122,7 @@ static void BM_KitShowcaseSteadyFrame(benchmark::State& state)
     Engine::Testing::World world(1.0 / 60.0);
     Engine::SceneManager::LoadSceneNow("Kit", Engine::LoadSceneMode::Single);
     world.Step(600); // past the first lap (about 9.1 s) and its save
-    const int64_t before = g_allocations.load();
+    const int64_t before = Bench::AllocationCount();
     for (auto _ : state)
         world.Step();
     ReportAllocations(state, before);
@@ -204,7 +181,7 @@ static void BM_FrameOf100IndicatorsAndARankingOf100(benchmark::State& state)
         move();
         world.Step();
     }
-    const int64_t before = g_allocations.load();
+    const int64_t before = Bench::AllocationCount();
     for (auto _ : state)
     {
         move();

@@ -2,6 +2,7 @@
 // beside coin and resource counters rolling, on one canvas, per frame, with the heap allocations of a
 // frame (counted by replacing the global operator new). Steady frames should allocate nothing: labels
 // are refreshed into text that has grown to size.
+#include "Allocations.h"
 #include "core/Umbrella.h"
 #include "core/save_data/BucketGameplaySubmodule.h"
 #include "core/save_data/SaveDataManager.h"
@@ -30,27 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-int64_t g_allocations = 0;
-} // namespace
 
-// Out of line, so the compiler never pairs an inlined malloc with a free it did not see allocated.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -122,7 +103,7 @@ void BM_ProgressWidgetsStepping(benchmark::State& state)
         KeepFilling(widgets);
         world.Step();
     }
-    const int64_t before = g_allocations;
+    const int64_t before = Bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state)
     {
@@ -131,7 +112,7 @@ void BM_ProgressWidgetsStepping(benchmark::State& state)
         ++frames;
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(frames);
+        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_ProgressWidgetsStepping)->Arg(50)->Unit(benchmark::kMicrosecond);
 
@@ -216,7 +197,7 @@ void BM_CountersAndBarsStepping(benchmark::State& state)
         KeepRolling(made);
         world.Step();
     }
-    const int64_t before = g_allocations;
+    const int64_t before = Bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state)
     {
@@ -225,7 +206,7 @@ void BM_CountersAndBarsStepping(benchmark::State& state)
         ++frames;
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(frames);
+        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_CountersAndBarsStepping)->Arg(50)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -3,6 +3,7 @@
 // For each size: the load frames, a steady frame, a frame with every piece in flight, the frame that
 // destroys them all, and the heap allocations of the steady (quiet) frames. Null renderer, fixed
 // 60 Hz frames; each figure is the best of a few runs, so the machine's other work stays out of it.
+#include "Allocations.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,7 +17,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,26 +29,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
-{
-std::atomic<int64_t> g_allocations{0};
-}
 
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -127,12 +108,12 @@ struct Frame
 
 Frame Step()
 {
-    const int64_t before = g_allocations.load();
+    const int64_t before = Bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     Engine::Application::Step();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return {ms, g_allocations.load() - before};
+    return {ms, Bench::AllocationCount() - before};
 }
 
 double Median(std::vector<double> values)

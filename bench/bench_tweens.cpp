@@ -1,5 +1,6 @@
 // Float tweens: advancing many running ones each frame, and building and starting one; with the heap
 // allocations each costs (counted by replacing the global operator new).
+#include "Allocations.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/World.h"
@@ -11,20 +12,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace
-{
-int64_t g_allocations = 0;
-} // namespace
 
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -59,10 +47,10 @@ void BM_AdvanceFloatTweens(benchmark::State& state)
         owner.StartCoroutine(MakeTween(sink, PXEase::Type::OUT_QUAD));
     world.Step(3); // the frame loop's lists reach their steady size
 
-    const int64_t before = g_allocations;
+    const int64_t before = Bench::AllocationCount();
     for (auto _ : state)
         world.Step();
-    const int64_t allocations = g_allocations - before;
+    const int64_t allocations = Bench::AllocationCount() - before;
     benchmark::DoNotOptimize(sink.sum);
 
     state.counters["tween_ns"] = benchmark::Counter(static_cast<double>(tweens) * state.iterations(),
@@ -90,13 +78,13 @@ void BM_StartFloatTween(benchmark::State& state)
     // The scheduler's tables reach their size first.
     owner.StopCoroutine(owner.StartCoroutine(MakeTween(sink, PXEase::Type::LINEAR)));
 
-    const int64_t before = g_allocations;
+    const int64_t before = Bench::AllocationCount();
     for (auto _ : state)
     {
         const Engine::RoutineHandle handle = owner.StartCoroutine(MakeTween(sink, PXEase::Type::IN_OUT_SINE));
         owner.StopCoroutine(handle);
     }
-    const int64_t allocations = g_allocations - before;
+    const int64_t allocations = Bench::AllocationCount() - before;
     benchmark::DoNotOptimize(sink.sum);
     state.counters["allocs_per_tween"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }

@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+namespace Bench
+{
+// Heap allocations made through the global operator new since the program started. A benchmark that
+// calls this links the counting replacements of the global allocation functions (Allocations.cpp).
+int64_t AllocationCount();
+} // namespace Bench
