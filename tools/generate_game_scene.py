@@ -12,11 +12,12 @@ file; the output is committed and the same script always writes the same bytes.
     python3 tools/generate_game_scene.py --check   # exits 1 if a committed file differs
 """
 
-import argparse
 import json
 import math
 import os
 import sys
+
+import generated_files  # noqa: E402  (next to this script)
 
 RINGS = 5
 RING_HEIGHT = 0.3
@@ -325,30 +326,7 @@ def outputs(root):
 
 
 def main():
-    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", default=root, help="the repository to write into")
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
-    args = parser.parse_args()
-    differ = []
-    for path, text in sorted(outputs(args.root).items()):
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        differ.append(path)
-            except OSError:
-                differ.append(path)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if differ:
-        for path in differ:
-            print("differs from the generator: " + os.path.relpath(path, args.root), file=sys.stderr)
-        print("run tools/generate_game_scene.py to write them again", file=sys.stderr)
-        return 1
-    return 0
+    return generated_files.run(__doc__.splitlines()[0], outputs, "generate_game_scene.py")
 
 
 if __name__ == "__main__":

@@ -9,11 +9,12 @@ the close-up camera's view, and a live ranking of the runners by distance covere
     python3 tools/generate_kit_scene.py --check   # exits 1 if a committed file differs
 """
 
-import argparse
 import json
 import math
 import os
 import sys
+
+import generated_files  # noqa: E402  (next to this script)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RADIUS = 7.0          # the track is a circle of four Bezier curves
@@ -245,23 +246,12 @@ def build():
     return files
 
 
+def outputs(root):
+    return {os.path.join(root, rel): json.dumps(data, indent=2) + "\n" for rel, data in build().items()}
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-    differ = False
-    for rel, data in build().items():
-        text = json.dumps(data, indent=2) + "\n"
-        path = os.path.join(ROOT, rel)
-        if args.check:
-            if not os.path.exists(path) or open(path).read() != text:
-                print(rel + " differs", file=sys.stderr)
-                differ = True
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(text)
-    return 1 if differ else 0
+    return generated_files.run(__doc__.splitlines()[0], outputs, "generate_kit_scene.py")
 
 
 if __name__ == "__main__":

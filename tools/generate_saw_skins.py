@@ -9,12 +9,13 @@ colours. The picture is ray cast from those very boxes, so it always shows the s
     python3 tools/generate_saw_skins.py --check   # exits 1 if a committed file differs
 """
 
-import argparse
 import json
 import os
 import struct
 import sys
 import zlib
+
+import generated_files  # noqa: E402  (next to this script)
 
 FOLDER = "Cosmetics/Saws"
 PICTURE_SIZE = 256
@@ -163,30 +164,7 @@ def outputs(root):
 
 
 def main():
-    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", default=root, help="the repository to write into")
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
-    args = parser.parse_args()
-    differ = []
-    for path, data in sorted(outputs(args.root).items()):
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        differ.append(path)
-            except OSError:
-                differ.append(path)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-    if differ:
-        for path in differ:
-            print("differs from the generator: " + os.path.relpath(path, args.root), file=sys.stderr)
-        print("run tools/generate_saw_skins.py to write them again", file=sys.stderr)
-        return 1
-    return 0
+    return generated_files.run(__doc__.splitlines()[0], outputs, "generate_saw_skins.py")
 
 
 if __name__ == "__main__":
