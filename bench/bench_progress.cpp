@@ -31,10 +31,30 @@
 #include <string>
 #include <vector>
 
-
-
 namespace
 {
+// After 4,000 warm-up frames (every label and buffer has reached its size), each iteration is one
+// frame: `feed` moves the widgets on, then the world steps; reports the allocations a frame.
+template <class Feed>
+void MeasureSteadyFrames(benchmark::State& state, Engine::Testing::World& world, Feed feed)
+{
+    for (int i = 0; i < 4000; ++i)
+    {
+        feed();
+        world.Step();
+    }
+    const int64_t before = Bench::AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        feed();
+        world.Step();
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(frames);
+}
+
 using Kind = Engine::GameObject::TransformKind;
 
 struct Widgets
@@ -98,21 +118,7 @@ void BM_ProgressWidgetsStepping(benchmark::State& state)
     const Widgets widgets = MakeWidgets(canvas.Transform(), state.range(0));
     // Past the first minute of the timers and a few full rolls of the bars: every label and buffer has
     // reached its size.
-    for (int i = 0; i < 4000; ++i)
-    {
-        KeepFilling(widgets);
-        world.Step();
-    }
-    const int64_t before = Bench::AllocationCount();
-    int64_t frames = 0;
-    for (auto _ : state)
-    {
-        KeepFilling(widgets);
-        world.Step();
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(frames);
+    MeasureSteadyFrames(state, world, [&] { KeepFilling(widgets); });
 }
 BENCHMARK(BM_ProgressWidgetsStepping)->Arg(50)->Unit(benchmark::kMicrosecond);
 
@@ -192,21 +198,7 @@ void BM_CountersAndBarsStepping(benchmark::State& state)
     canvas.AddComponent<Engine::Canvas>();
     const Counters made = MakeCounters(canvas.Transform(), state.range(0));
     // A few full rolls up and down: every label and buffer has reached its size.
-    for (int i = 0; i < 4000; ++i)
-    {
-        KeepRolling(made);
-        world.Step();
-    }
-    const int64_t before = Bench::AllocationCount();
-    int64_t frames = 0;
-    for (auto _ : state)
-    {
-        KeepRolling(made);
-        world.Step();
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(frames);
+    MeasureSteadyFrames(state, world, [&] { KeepRolling(made); });
 }
 BENCHMARK(BM_CountersAndBarsStepping)->Arg(50)->Unit(benchmark::kMicrosecond);
 } // namespace
