@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/AudioSoundList.h"
+#include "audio/SoundListPlayback.h"
 #include "core/AudioAccess.h"
 #include "core/Pellix.h"
 #include "core/Umbrella.h"
@@ -135,10 +136,7 @@ void UpgradeButton::CoinPurchase()
             button->SetInteractable(false);
         return;
     }
-    PXCore::AudioAccess* audio = PXCore::Umbrella::Audio();
-    if (audio && audio->GetAudioManager())
-        if (const Engine::Ref<PXAudio::AudioSoundList> sounds = audio->AudioSoundList())
-            audio->PlayOneShotSFX(sounds->UpgradeButton, 1.0f, PXAudio::AudioManager::CHANNEL_SFX, 1.0f);
+    PXAudio::PlaySoundListOneShot(&PXAudio::AudioSoundList::UpgradeButton);
     Pellix::SetInt(BucketGameplaySubmodule::UPGRADE_AFFORD_COUNT, 0, m_type);
     SpawnPressVFX();
     Upgrades().Upgrade(m_type, false);

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/AudioSoundList.h"
+#include "audio/SoundListPlayback.h"
 #include "core/AudioAccess.h"
 #include "core/Umbrella.h"
 #include "engine/core/Errors.h"
@@ -75,13 +76,7 @@ void TextWriter::Append(std::string_view piece) const
 
 void TextWriter::PlayTalkSound()
 {
-    PXCore::AudioAccess* audio = PXCore::Umbrella::Audio();
-    if (!audio || !audio->GetAudioManager())
-        return;
-    const Engine::Ref<PXAudio::AudioSoundList> sounds = audio->AudioSoundList();
-    if (!sounds)
-        return;
-    audio->PlaySFX(sounds->Talk, 0, true, false, {}, PXAudio::AudioManager::CHANNEL_SFX, 1.0f);
+    PXAudio::PlaySoundListSFX(&PXAudio::AudioSoundList::Talk);
 }
 
 Engine::Routine TextWriter::TypeText(Callback callback)

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/AudioSoundList.h"
+#include "audio/SoundListPlayback.h"
 #include "core/AudioAccess.h"
 #include "core/Umbrella.h"
 #include "engine/core/GameObject.h"
@@ -107,13 +108,7 @@ void ScoreWidget::RefreshGameOver()
 
 void ScoreWidget::PlayNewRecordSound()
 {
-    PXCore::AudioAccess* audio = PXCore::Umbrella::Audio();
-    if (!audio || !audio->GetAudioManager())
-        return;
-    const Engine::Ref<PXAudio::AudioSoundList> sounds = audio->AudioSoundList();
-    if (!sounds)
-        return;
-    audio->PlaySFX(sounds->NewRecord, 0, true, false, {}, PXAudio::AudioManager::CHANNEL_SFX, 1.0f);
+    PXAudio::PlaySoundListSFX(&PXAudio::AudioSoundList::NewRecord);
 }
 
 void ScoreWidget::Write(Engine::Text* label, int32_t value)
