@@ -243,7 +243,11 @@ TEST_F(ProgressRewards, LevelsFillTheItemUntilItIsOfferedAndTheVideoClaimsIt)
     PressButton("Panel/RewardVideoButton");
     EXPECT_TRUE(catalogue->HasUnlockedCosmetic("B"));
     EXPECT_EQ(catalogue->GetClientIDOfCurrentCosmetic(), "B");
-    OpenPopUp()->OnRewardVideoComplete(); // a late second success during the outro
+    // Late calls while the outro plays change nothing.
+    OpenPopUp()->OnRewardVideoComplete();
+    OpenPopUp()->OnNoThanksPressed();
+    EXPECT_FALSE(catalogue->HasSkippedCosmetic("B"));
+    EXPECT_FLOAT_EQ(Stored("B"), 100.0f);
     m_world.StepSeconds(1.0);
     EXPECT_EQ(OpenPopUp(), nullptr);
     EXPECT_EQ(results, (std::vector<Result>{Result::RewardInProgress, Result::RewardInProgress,
