@@ -223,6 +223,13 @@ SceneHandler::RequestLoads(int32_t stage, const std::vector<std::string>& names)
     return operations;
 }
 
+void SceneHandler::MarkStageStart(bool resetPosition)
+{
+    if (resetPosition)
+        m_nextRootPosition = Engine::Vec3(0.0f);
+    m_lastStageStartPosition = m_nextRootPosition;
+}
+
 void SceneHandler::LoadStage(int32_t stageIndex, Callback stageLoaded, bool resetPosition)
 {
     const int32_t previousStage = m_currentLoadingStage;
@@ -241,13 +248,7 @@ void SceneHandler::LoadStage(int32_t stageIndex, Callback stageLoaded, bool rese
     m_stageSizes[stageIndex] = plan.size;
     if (plan.difficultyArray)
         m_difficultyArray = std::move(*plan.difficultyArray);
-    if (resetPosition)
-    {
-        m_nextRootPosition = Engine::Vec3(0.0f);
-        m_lastStageStartPosition = Engine::Vec3(0.0f);
-    }
-    else
-        m_lastStageStartPosition = m_nextRootPosition;
+    MarkStageStart(resetPosition);
     m_nextRootPosition += m_sceneStartOffset;
 
     StartCoroutine(CallWhenLoaded(RequestLoads(stageIndex, plan.names), std::move(stageLoaded)));
@@ -262,13 +263,8 @@ void SceneHandler::LoadSceneByName(int32_t scenarioIndex, const std::string& sce
     m_currentLoadingStage = scenarioIndex;
     if (keepSamePos)
         m_nextRootPosition = m_lastStageStartPosition;
-    else if (resetPosition)
-    {
-        m_nextRootPosition = Engine::Vec3(0.0f);
-        m_lastStageStartPosition = Engine::Vec3(0.0f);
-    }
     else
-        m_lastStageStartPosition = m_nextRootPosition;
+        MarkStageStart(resetPosition);
     StartCoroutine(CallWhenLoaded(RequestLoads(scenarioIndex, {sceneName}), std::move(sceneLoaded)));
 }
 
