@@ -59,13 +59,12 @@ const std::vector<SceneReference>& Pool(const MultiSceneListData& pools, int32_t
 
 void SceneHandler::Init()
 {
-    const Engine::Ref<SimpleSceneListData>& simple = m_simple;
-    const Engine::Ref<MultiSceneListData>& multi = m_multiOverrideList;
-    if (m_loader == SIMPLE_SCENE ? static_cast<bool>(simple) : static_cast<bool>(multi))
+    const bool simple = m_loader == SIMPLE_SCENE;
+    if (simple ? static_cast<bool>(m_simple) : static_cast<bool>(m_multiOverrideList))
     {
-        const size_t count = m_loader == SIMPLE_SCENE ? simple->levels.size() : multi->levels.size();
+        const size_t count = simple ? m_simple->levels.size() : m_multiOverrideList->levels.size();
         m_loopedLevelbuffer =
-            static_cast<int32_t>(std::min<size_t>(count, static_cast<size_t>(m_loopedLevelbuffer)));
+            static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(count), m_loopedLevelbuffer));
     }
     Subscribe();
 }
