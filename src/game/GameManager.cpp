@@ -71,7 +71,8 @@ void GameManager::LoadGameScene(GameSceneUse use)
     m_introOnLoad = use == GameSceneUse::Play;
     if (Engine::SceneManager::GetSceneByName(GAME_SCENE))
         Engine::SceneManager::UnloadSceneAsync(GAME_SCENE);
-    Engine::SceneManager::LoadScene(GAME_SCENE, Engine::LoadSceneMode::Additive);
+    // Spread over frames within the load budget, so the screens in front never miss a frame.
+    Engine::SceneManager::LoadSceneAsync(GAME_SCENE, Engine::LoadSceneMode::Additive);
 }
 
 void GameManager::OnLevelComplete()
