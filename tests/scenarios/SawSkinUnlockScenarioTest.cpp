@@ -92,8 +92,19 @@ struct SawSkinUnlockScenario : ::testing::Test
         EXPECT_EQ(Engine::Object::FindObjectOfType<PXGameplay::PopUpCosmeticUnlock>().Get(), nullptr)
             << "the pop-up was closed";
         Engine::Object::FindObjectOfType<LevelCompleteScreen>()->ResetGame();
-        world.Step(10);
+        StepThroughLoads(10);
         return offer;
+    }
+
+    // Steps `frames` frames, then on until the scene loads they asked for are done (loads are spread
+    // over frames), then one more so the loaded scene's Start calls have run.
+    void StepThroughLoads(int32_t frames)
+    {
+        world.Step(frames);
+        for (int32_t i = 0; i < 60 && Engine::SceneManager::IsLoading(); ++i)
+            world.Step();
+        ASSERT_FALSE(Engine::SceneManager::IsLoading()) << "the scene loads finish within 60 frames";
+        world.Step();
     }
 
     Engine::GameObject& SkinButton()
@@ -145,7 +156,7 @@ struct SawSkinUnlockScenario : ::testing::Test
 TEST_F(SawSkinUnlockScenario, TheSecondAndFourthLevelsWinTheNextSawsWhichTheSkinButtonEquips)
 {
     Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(), Engine::LoadSceneMode::Single);
-    world.Step(3);
+    StepThroughLoads(3);
     EXPECT_FALSE(PXGameplay::ProgressRewardManager::Instance()->IsEnabled())
         << "no progress rewards in this game";
     EXPECT_FALSE(SkinButton().ActiveSelf()) << "hidden with one saw owned";
