@@ -29,7 +29,7 @@ struct Registry
 {
     std::vector<Font*> all; // every live font, for GPU resets; declared first so it outlives the fonts
     std::unordered_map<std::string, std::unique_ptr<Font>> families; // by the regular face's file
-    std::unordered_map<std::string, Font*> byName; // every name asked for (none: missing)
+    std::unordered_map<std::string, Font*> byName;                   // every name asked for (none: missing)
     fs::path builtinFolder;
 
     // At exit the graphics context is long gone: the atlases must not hand it their textures back.
@@ -273,6 +273,11 @@ bool Font::SlantsFor(FontStyle style) const
 float Font::Advance(uint32_t codepoint, FontStyle style) const
 {
     return FaceFor(style).Advance(codepoint);
+}
+
+const float* Font::LatinAdvances(FontStyle style) const
+{
+    return FaceFor(style).latin;
 }
 
 bool Font::HasCharacter(uint32_t codepoint) const
