@@ -432,7 +432,8 @@ void UISystem::BuildMesh(Canvas& canvas)
     mesh.sortingOrder = canvas.SortingOrder();
     MeshBuilder builder{mesh, canvas};
     builder.Visit(canvas.GameObject(), ParentWorld(canvas), StateAbove(canvas.GameObject()));
-    ++mesh.version;
+    static uint64_t s_lastVersion = 0;
+    mesh.version = ++s_lastVersion;
     ++m_meshRebuilds;
 }
 
