@@ -274,8 +274,8 @@ Rect Union(const Rect& a, const Rect& b)
 
 RenderSystem::FrameRecord RenderSystem::Record(Vec2 screen, const LightingState& lighting) const
 {
-    // Objects go in by instance id and version (a canvas mesh's version is unique), so a new object
-    // at a freed address still counts as new.
+    // Scene objects go in by instance id and version, so a new object at a freed address still counts
+    // as new; canvases go in by what they hold.
     FrameRecord record;
     FrameHash whole;
     whole.Add(screen);

@@ -35,9 +35,7 @@ struct UIBatch
 struct UICanvasMesh
 {
     int32_t sortingOrder = 0;
-    // Grows whenever the mesh is rebuilt, so an unchanged mesh need not be re-uploaded. Versions are
-    // unique across canvases: a version seen before means the very same mesh.
-    uint64_t version = 0;
+    uint32_t version = 0; // grows whenever the mesh is rebuilt, so an unchanged mesh need not be re-uploaded
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UIBatch> batches;

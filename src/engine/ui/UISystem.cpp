@@ -432,8 +432,7 @@ void UISystem::BuildMesh(Canvas& canvas)
     mesh.sortingOrder = canvas.SortingOrder();
     MeshBuilder builder{mesh, canvas};
     builder.Visit(canvas.GameObject(), ParentWorld(canvas), StateAbove(canvas.GameObject()));
-    static uint64_t s_lastVersion = 0;
-    mesh.version = ++s_lastVersion;
+    ++mesh.version;
     ++m_meshRebuilds;
 }
 

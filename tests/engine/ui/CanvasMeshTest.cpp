@@ -161,7 +161,7 @@ TEST_F(CanvasMeshes, ChangesRebuildOnlyTheirCanvasOnceAFrame)
     otherCanvas.SetSortingOrder(5);
     Step();
     const uint64_t before = UI().MeshRebuildCount();
-    const uint64_t otherVersion = UI().CanvasMeshes()[1]->version;
+    const uint32_t otherVersion = UI().CanvasMeshes()[1]->version;
     image.SetColor({0, 1, 0, 1});
     image.SetFillAmount(0.5f);
     image.GetRectTransform().SetAnchoredPosition({3, 3});
