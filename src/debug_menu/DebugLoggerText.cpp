@@ -25,11 +25,6 @@ std::string Lower(std::string text)
             c = static_cast<char>(c + ('a' - 'A'));
     return text;
 }
-
-size_t Utf8Length(unsigned char lead)
-{
-    return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-}
 } // namespace
 
 std::string StripLoggerTags(std::string_view text)
@@ -137,27 +132,31 @@ std::vector<std::string> DebugLoggerText::StringToTextLines(std::string_view str
         lines.emplace_back(str);
         return lines;
     }
-    Engine::TextGenerator::Parse(str, Settings.richText, Settings.fontStyle, *Settings.font, m_chars);
+    // Made once: the font and size of a display never change after it was captured.
     const float size = static_cast<float>(std::max(0, Settings.fontSize)) * m_scale;
+    if (!m_widths || &m_widths->GetFont() != Settings.font || m_widths->Size() != size)
+        m_widths.emplace(*Settings.font, size);
+    const Engine::GlyphWidthTable& widths = *m_widths;
     size_t lineStart = 0;   // byte where the current line starts
     size_t previousEnd = 0; // byte after the last character placed
     float width = 0.0f;
     bool lineHasCharacter = false;
-    for (const Engine::TextGenerator::Character& c : m_chars)
-    {
-        const size_t at = static_cast<size_t>(c.sourceIndex);
-        const float advance = c.advance * size;
-        if (lineHasCharacter && WorldSize.x < width + advance)
+    Engine::TextGenerator::ScanCharacters(
+        str, Settings.richText, Settings.fontStyle,
+        [&](uint32_t codepoint, size_t, size_t end, Engine::FontStyle style, const Engine::RichTextState&)
         {
-            // Tags between two characters open the new line, where they take effect.
-            lines.emplace_back(str.substr(lineStart, previousEnd - lineStart));
-            lineStart = previousEnd;
-            width = 0.0f;
-        }
-        width += advance;
-        lineHasCharacter = true;
-        previousEnd = at + (at < str.size() ? Utf8Length(static_cast<unsigned char>(str[at])) : 1);
-    }
+            const float advance = widths.Advance(codepoint, style);
+            if (lineHasCharacter && WorldSize.x < width + advance)
+            {
+                // Tags between two characters open the new line, where they take effect.
+                lines.emplace_back(str.substr(lineStart, previousEnd - lineStart));
+                lineStart = previousEnd;
+                width = 0.0f;
+            }
+            width += advance;
+            lineHasCharacter = true;
+            previousEnd = end;
+        });
     lines.emplace_back(str.substr(lineStart));
     return lines;
 }
@@ -193,6 +192,7 @@ void DebugLoggerText::NoteDroppedMessages(int64_t count)
     if (count <= 0)
         return;
     m_droppedMessages += count;
+    m_windowHoldsLines = false; // the notice, which it may show, changes
     if (m_hasNotice)
     {
         m_lines.front().text = DroppedNotice();
@@ -228,6 +228,7 @@ void DebugLoggerText::Trim()
     m_lines.front().plain = Lower(m_lines.front().text);
     --m_firstNumber;
     m_hasNotice = true;
+    m_windowHoldsLines = false;
 
     // The window keeps pointing at the same lines where they are still kept.
     const int32_t removed = shownBefore - LineCount();
@@ -266,6 +267,7 @@ void DebugLoggerText::SetFilter(std::string search, LoggerSeverityFilter severit
             if (Matches(m_lines[i]))
                 m_filtered.push_back(m_firstNumber + static_cast<int64_t>(i));
     DisplayedLines = DisplayedLoggerLines{};
+    m_windowHoldsLines = false;
 }
 
 int32_t DebugLoggerText::LineCount() const
@@ -295,21 +297,42 @@ float DebugLoggerText::HeightOfLines(int32_t count) const
 std::string DebugLoggerText::FetchLogs(int32_t firstLineId, int32_t lastLineId, int32_t noLogs,
                                        bool upDirection)
 {
-    DisplayedLoggerLines window;
+    DisplayedLoggerLines& window = DisplayedLines;
     const int32_t total = LineCount();
     if (firstLineId < 0 || noLogs < 0 || firstLineId + noLogs > total)
+    {
         Engine::Log::Error("firstLineId: " + std::to_string(firstLineId) +
                            " noLogs: " + std::to_string(noLogs) + " the range is outside the " +
                            std::to_string(total) + " lines");
+        window.Lines.clear();
+        m_windowHoldsLines = false;
+    }
     else
-        for (int32_t i = 0; i < noLogs; ++i)
-            window.Lines.push_back(LineAt(firstLineId + i));
+    {
+        // The lines the window already holds stay; only those it newly covers are copied in.
+        const int32_t end = firstLineId + noLogs;
+        int32_t held = window.FirstLineId;
+        int32_t heldEnd = window.FirstLineId + window.LinesCount();
+        if (!m_windowHoldsLines || window.LastLineId != heldEnd - 1 || held >= end || heldEnd <= firstLineId)
+        {
+            window.Lines.clear();
+            held = heldEnd = firstLineId;
+        }
+        for (; held < firstLineId; ++held)
+            window.Lines.pop_front();
+        for (; heldEnd > end; --heldEnd)
+            window.Lines.pop_back();
+        for (int32_t i = held - 1; i >= firstLineId; --i)
+            window.Lines.push_front(LineAt(i));
+        for (int32_t i = heldEnd; i < end; ++i)
+            window.Lines.push_back(LineAt(i));
+        m_windowHoldsLines = lastLineId == end - 1;
+    }
     window.FirstLineId = firstLineId;
     window.LastLineId = lastLineId;
     window.IsBottom = total == lastLineId + 1;
-    DisplayedLines = std::move(window);
     AdjustDisplayedLinesCount(upDirection);
-    return DisplayedLines.LinesToString();
+    return window.LinesToString();
 }
 
 void DebugLoggerText::AdjustDisplayedLinesCount(bool upDirection)
@@ -412,20 +435,33 @@ std::string DebugLoggerText::GetStylizedDebuggerSystem(std::string str)
 {
     if (str.find(" ::") == std::string::npos)
         return str;
-    for (std::string_view name : SharedSystems::Names())
+    struct System
     {
-        const std::string needle = std::string(name) + " ::";
-        if (str.find(needle) == std::string::npos)
+        std::string needle;      // "NAME ::"
+        std::string replacement; // the name coloured
+    };
+    // The shared systems are a fixed enumeration: their needles are made once.
+    static const std::vector<System> systems = []
+    {
+        std::vector<System> made;
+        for (std::string_view name : SharedSystems::Names())
+            made.push_back({std::string(name) + " ::",
+                            std::string("<color=") + GREEN_COLOR + ">" + std::string(name) + "</color> ::"});
+        return made;
+    }();
+    for (const System& system : systems)
+    {
+        size_t at = str.find(system.needle);
+        if (at == std::string::npos)
             continue;
-        const std::string replacement =
-            std::string("<color=") + GREEN_COLOR + ">" + std::string(name) + "</color> ::";
         std::string out;
+        out.reserve(str.size() + system.replacement.size());
         size_t from = 0;
-        for (size_t at = str.find(needle); at != std::string::npos; at = str.find(needle, from))
+        for (; at != std::string::npos; at = str.find(system.needle, from))
         {
             out.append(str, from, at - from);
-            out += replacement;
-            from = at + needle.size();
+            out += system.replacement;
+            from = at + system.needle.size();
         }
         out.append(str, from, std::string::npos);
         return out;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,6 +135,9 @@ private:
     std::string m_search; // lower case
     LoggerSeverityFilter m_severity = LoggerSeverityFilter::All;
     float m_scale = 1.0f;
-    std::vector<Engine::TextGenerator::Character> m_chars;
+    std::optional<Engine::GlyphWidthTable> m_widths; // of Settings' font at the display's size
+    // Whether DisplayedLines.Lines are exactly the lines from FirstLineId to LastLineId, so a fetch
+    // may keep them; false after the lines moved under it (trimmed, filtered, a notice rewritten).
+    bool m_windowHoldsLines = false;
 };
 } // namespace PXDebug

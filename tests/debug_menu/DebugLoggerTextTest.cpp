@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -115,6 +116,48 @@ TEST(DebugLoggerText, WrapsWhereMeasuringCharacterByCharacterWould)
     EXPECT_TRUE(text.StringToTextLines("").empty());
 }
 
+TEST(DebugLoggerText, WrapsRichTextByTheWidthsTheGeneratorGivesEachCharacter)
+{
+    // The wrapper measures from a table; the generator's own characters (tags taking no width, bold
+    // being wider, characters past Latin-1, tabs as spaces) are the reference it must agree with.
+    DebugLoggerText text = Display(10, 260.0f);
+    const float size = static_cast<float>(text.Settings.fontSize);
+    const std::string inputs[] = {
+        "[00:01] <b><color=#fafafa>Log</color></b> SAVE_DATA :: bucket written, compressed True",
+        "<b>a bold stretch long enough to wrap</b> then plain words long enough to wrap again",
+        "<color=#ff000>not a colour</color> <unknown>tags stay text</unknown> and wrap like it",
+        "naïve café déjà vu — ŁÓDŹ ΑΒΓΔ ЖЗИЙ 漢字かな and more words to make it wrap twice",
+        "tabs\tbetween\twords\tread\tas\tspaces\tand\twrap\tlike\tthem\ttoo\tyes",
+        "<i>italic</i><b><i>both</i></b> " + std::string(60, 'm'),
+    };
+    std::vector<Engine::TextGenerator::Character> chars;
+    for (const std::string& input : inputs)
+    {
+        Engine::TextGenerator::Parse(input, true, text.Settings.fontStyle, *text.Settings.font, chars);
+        std::vector<std::string> expected;
+        size_t lineStart = 0;
+        float width = 0.0f;
+        for (size_t i = 0; i < chars.size(); ++i)
+        {
+            const float advance = chars[i].advance * size;
+            if (i > 0 && text.WorldSize.x < width + advance)
+            {
+                // A line ends after the previous character's bytes, where this one (or its tags) starts.
+                size_t stop = static_cast<size_t>(chars[i - 1].sourceIndex) + 1;
+                while (stop < input.size() && (static_cast<unsigned char>(input[stop]) & 0xC0) == 0x80)
+                    ++stop;
+                expected.push_back(input.substr(lineStart, stop - lineStart));
+                lineStart = stop;
+                width = 0.0f;
+            }
+            width += advance;
+        }
+        expected.push_back(input.substr(lineStart));
+        EXPECT_GT(expected.size(), 1u) << input;
+        EXPECT_EQ(text.StringToTextLines(input), expected) << input;
+    }
+}
+
 TEST(DebugLoggerText, LineHeightsAreTheGeneratorsForTheJoinedLines)
 {
     DebugLoggerText text = Display();
@@ -176,6 +219,51 @@ TEST(DebugLoggerText, WindowFitsTheDisplayAtTopBottomAndWhenShifted)
     EXPECT_FLOAT_EQ(text.GetScrollSize(), 0.1f);
     text.FetchLastLogs();
     EXPECT_FLOAT_EQ(text.GetScrollValue(), 1.0f);
+}
+
+TEST(DebugLoggerText, AWindowThatMovesHoldsExactlyTheLinesOfItsRange)
+{
+    // A fetch keeps the lines the window already holds; after every kind of move, and after the
+    // lines moved under it (trimmed, a notice rewritten, filtered), it must hold its range's lines.
+    DebugLoggerText text = WithLines(30);
+    auto add = [&](int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            text.AddString("more " + std::to_string(text.LoggerLines().size()));
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        const char* firstLineHas = ""; // what the window's first line shows
+    };
+    const Step steps[] = {
+        {"bottom", [&] { text.FetchLastLogs(); }},
+        {"bottom after new lines", [&] { add(3), text.FetchLastLogs(); }},
+        {"up four", [&] { text.FetchShiftedLogs(-4); }},
+        {"down two", [&] { text.FetchShiftedLogs(2); }},
+        {"top", [&] { text.FetchFirstLogs(); }},
+        {"down a window and a half", [&] { text.FetchShiftedLogs(15); }},
+        {"up past the top", [&] { text.FetchShiftedLogs(-100); }},
+        {"bottom after a trim",
+         [&] { add(static_cast<int32_t>(DebugLoggerText::MAX_LOGGER_LINES)), text.FetchLastLogs(); }},
+        {"top, the notice first", [&] { text.FetchFirstLogs(); }, "earlier lines were dropped"},
+        {"top after dropped messages", [&] { text.NoteDroppedMessages(7), text.FetchFirstLogs(); },
+         "and 7 earlier messages"},
+        {"filtered bottom",
+         [&] { text.SetFilter("more 4", LoggerSeverityFilter::All), text.FetchLastLogs(); }, "more 4"},
+        {"filtered up", [&] { text.FetchShiftedLogs(-3); }},
+    };
+    for (const Step& step : steps)
+    {
+        step.act();
+        const PXDebug::DisplayedLoggerLines& window = text.DisplayedLines;
+        ASSERT_EQ(window.LinesCount(), window.LastLineId - window.FirstLineId + 1) << step.name;
+        for (int32_t k = 0; k < window.LinesCount(); ++k)
+            ASSERT_EQ(window.Lines[static_cast<size_t>(k)], text.LineAt(window.FirstLineId + k))
+                << step.name << ", line " << k;
+        EXPECT_NE(window.Lines.front().find(step.firstLineHas), std::string::npos) << step.name;
+    }
 }
 
 TEST(DebugLoggerText, KeepsTheNewestLinesAndSaysHowManyWent)

@@ -45,6 +45,42 @@ std::filesystem::path MakeTempFolder()
 }
 } // namespace
 
+namespace
+{
+// Forwards to the headless platform, keeping frames as a paced window does.
+class WindowLikePlatform final : public Platform
+{
+public:
+    WindowLikePlatform(std::unique_ptr<SdlPlatform> inner, RenderWorld::WindowLike& window)
+        : m_inner(std::move(inner)), m_window(window)
+    {
+    }
+    PlatformEvents PollEvents(InputState& input) override { return m_inner->PollEvents(input); }
+    void Present() override
+    {
+        ++m_window.presents;
+        m_inner->Present();
+    }
+    bool KeepsLastFrame() const override { return m_window.keepsFrames; }
+    bool HasGraphics() const override { return true; }
+    Vec2 ScreenSize() const override { return m_inner->ScreenSize(); }
+
+private:
+    std::unique_ptr<SdlPlatform> m_inner;
+    RenderWorld::WindowLike& m_window;
+};
+
+std::unique_ptr<SdlPlatform> HeadlessPlatform(int32_t width, int32_t height, bool desktopGL)
+{
+    SdlPlatformOptions options;
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    options.preferDesktopGL = desktopGL;
+    return std::make_unique<SdlPlatform>(options);
+}
+} // namespace
+
 RenderWorld::RenderWorld(int32_t width, int32_t height, bool desktopGL,
                          const std::filesystem::path& shaderCache)
     : m_dataFolder(MakeTempFolder())
@@ -52,15 +88,23 @@ RenderWorld::RenderWorld(int32_t width, int32_t height, bool desktopGL,
     if (!shaderCache.empty())
         std::filesystem::create_directory_symlink(shaderCache, m_dataFolder / "shader-cache");
     Log::SetConsoleEnabled(false);
-    SdlPlatformOptions options;
-    options.headless = true;
-    options.width = width;
-    options.height = height;
-    options.preferDesktopGL = desktopGL;
-    auto platform = std::make_unique<SdlPlatform>(options);
+    Start(HeadlessPlatform(width, height, desktopGL), nullptr);
+}
+
+RenderWorld::RenderWorld(int32_t width, int32_t height, WindowLike& window) : m_dataFolder(MakeTempFolder())
+{
+    Log::SetConsoleEnabled(false);
+    Start(HeadlessPlatform(width, height, false), &window);
+}
+
+void RenderWorld::Start(std::unique_ptr<SdlPlatform> platform, WindowLike* window)
+{
     m_platform = platform.get();
     ApplicationConfig config;
-    config.platform = std::move(platform);
+    if (window)
+        config.platform = std::make_unique<WindowLikePlatform>(std::move(platform), *window);
+    else
+        config.platform = std::move(platform);
     config.clock = std::make_unique<ManualClock>(1.0 / 60.0);
     config.dataFolder = m_dataFolder;
     config.randomSeed = 12345;

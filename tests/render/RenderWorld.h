@@ -24,6 +24,15 @@ namespace RenderTesting
 class RenderWorld
 {
 public:
+    // The headless platform as a window shows it: the last frame stays on screen until the next
+    // present (while KeepsFrames), and presents are counted.
+    struct WindowLike
+    {
+        bool keepsFrames = true;
+        int32_t presents = 0;
+    };
+    RenderWorld(int32_t width, int32_t height, WindowLike& window);
+
     // `shaderCache`, when given, is the data folder's shader cache (linked there, so writes reach it).
     explicit RenderWorld(int32_t width = 200, int32_t height = 200, bool desktopGL = false,
                          const std::filesystem::path& shaderCache = {});
@@ -47,6 +56,8 @@ public:
     const std::filesystem::path& DataFolder() const { return m_dataFolder; }
 
 private:
+    void Start(std::unique_ptr<Engine::SdlPlatform> platform, WindowLike* window);
+
     std::filesystem::path m_dataFolder;
     Engine::SdlPlatform* m_platform = nullptr;
     Engine::Texture2D m_frame;

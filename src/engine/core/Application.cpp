@@ -504,7 +504,11 @@ void Application::Step()
     ForEachStarted(r.loops[LATE_LOOP], [](Behaviour& b) { b.Internal_LateUpdate(); });     // 7
     ForEachSystem<LAYOUT>(r, [&](EngineSystem& system) { system.Layout(); });              // 8
     ForEachSystem<RENDER>(r, [&](EngineSystem& system) { system.Render(); });
-    r.platform->Present();
+    // A frame the renderer left undrawn (it looked as the last) is not presented either.
+    const auto* renderer =
+        static_cast<const RenderSystem*>(r.engineSystems[static_cast<size_t>(RenderSystem::SLOT)]);
+    if (!renderer || renderer->Sleeping() || renderer->DrewFrame())
+        r.platform->Present();
     Detail::RoutineScheduler::ResumeEndOfFrame(); // 9
     ProcessDestroyQueue();                        // 10
     SceneManager::Internal_ProcessPending();

@@ -169,6 +169,9 @@ float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis)
 
 Vec3 Vector3SlerpUnclamped(const Vec3& a, const Vec3& b, float t)
 {
+    // Between equal ends there is nothing to turn: a follower that has arrived stays put exactly.
+    if (a == b)
+        return b;
     const float lenA = Magnitude(a);
     const float lenB = Magnitude(b);
     if (lenA < 1e-6f || lenB < 1e-6f)
@@ -305,6 +308,8 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegreesDelta)
 
 Quat SlerpUnclamped(const Quat& aIn, const Quat& bIn, float t)
 {
+    if (aIn == bIn)
+        return bIn;
     const Quat a = NormalizeQuat(aIn);
     Quat b = NormalizeQuat(bIn);
     float cosine = QuatDot(a, b);

@@ -51,6 +51,10 @@ public:
     virtual void Present() {}
     // Called at the end of every frame, drawn or not; a window sleeps here to keep to its frame rate.
     virtual void PaceFrame() {}
+    // Whether the screen still shows the last frame presented, so a frame that would look the same
+    // need not be drawn or presented again: a paced window, until the window system has lost what it
+    // showed (exposed, resized). Elsewhere (headless pictures, uncapped runs) every frame is drawn.
+    virtual bool KeepsLastFrame() const { return false; }
     // Whether the game stands still while the app is paused (a desktop window that lost focus): its
     // frames then only take events, so nothing moves and nothing is drawn until it comes back.
     virtual bool HoldsGameWhilePaused() const { return false; }

@@ -61,6 +61,7 @@ struct SdlPlatform::Impl
     bool background = false;         // focus lost or minimised: the slow pace
     std::optional<FramePacer> pacer; // none: frames do not wait
     double frontRate = 0.0;          // the pacer's rate while the window has focus
+    bool pictureLost = true;         // the window shows nothing worth keeping until the next present
     // Which SDL touch finger holds which of our finger slots.
     std::array<SDL_FingerID, InputState::MAX_FINGERS> fingers{};
     std::array<bool, InputState::MAX_FINGERS> fingerUsed{};
@@ -259,6 +260,11 @@ PlatformEvents SdlPlatform::PollEvents(InputState& input)
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
                 d.UpdateSizes();
+                d.pictureLost = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+                d.pictureLost = true;
                 break;
             // A hidden offscreen window has no focus to lose; only a real window pauses.
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -343,6 +349,12 @@ PlatformEvents SdlPlatform::PollEvents(InputState& input)
 void SdlPlatform::Present()
 {
     SDL_GL_SwapWindow(m_impl->window);
+    m_impl->pictureLost = false;
+}
+
+bool SdlPlatform::KeepsLastFrame() const
+{
+    return m_impl->pacer && !m_impl->pictureLost;
 }
 
 void SdlPlatform::PaceFrame()

@@ -49,6 +49,7 @@ public:
     PlatformEvents PollEvents(InputState& input) override;
     void Present() override;
     void PaceFrame() override;
+    bool KeepsLastFrame() const override;
     bool HoldsGameWhilePaused() const override { return !m_options.headless; }
     bool HasGraphics() const override { return true; }
 

@@ -560,16 +560,28 @@ GLDevice::~GLDevice()
     }
 }
 
-void GLDevice::BeginFrame(int32_t width, int32_t height)
+void GLDevice::BeginFrame(int32_t width, int32_t height, std::optional<Rect> redraw)
 {
     Impl& d = *m_impl;
     m_width = std::max(width, 1);
     m_height = std::max(height, 1);
+    // A part can only be redrawn over a whole frame of the same size.
+    const bool sameFrame = m_hasFrame && d.fbo != 0 && d.fboWidth == m_width && d.fboHeight == m_height;
     d.ResizeFramebuffer(m_width, m_height);
     ++d.frame;
     m_drawCalls = 0;
+    m_clipped = false;
+    if (redraw && sameFrame)
+    {
+        const GLint x0 = std::clamp(static_cast<GLint>(std::floor(redraw->x)), 0, m_width);
+        const GLint y0 = std::clamp(static_cast<GLint>(std::floor(redraw->y)), 0, m_height);
+        const GLint x1 = std::clamp(static_cast<GLint>(std::ceil(redraw->x + redraw->width)), 0, m_width);
+        const GLint y1 = std::clamp(static_cast<GLint>(std::ceil(redraw->y + redraw->height)), 0, m_height);
+        m_clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        m_clipped = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-    glDisable(GL_SCISSOR_TEST);
+    RestoreScissor();
     glViewport(0, 0, m_width, m_height);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -579,6 +591,32 @@ void GLDevice::BeginFrame(int32_t width, int32_t height)
     glFrontFace(GL_CW); // meshes are clockwise seen from the front
 }
 
+void GLDevice::Scissor(GLint x, GLint y, GLint width, GLint height)
+{
+    if (m_clipped)
+    {
+        const GLint x1 = std::min(x + width, m_clip[0] + m_clip[2]);
+        const GLint y1 = std::min(y + height, m_clip[1] + m_clip[3]);
+        x = std::max(x, m_clip[0]);
+        y = std::max(y, m_clip[1]);
+        width = std::max(0, x1 - x);
+        height = std::max(0, y1 - y);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+}
+
+void GLDevice::RestoreScissor()
+{
+    if (m_clipped)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(m_clip[0], m_clip[1], m_clip[2], m_clip[3]);
+    }
+    else
+        glDisable(GL_SCISSOR_TEST);
+}
+
 void GLDevice::BeginView(Rect r, bool clearColor, Color color, bool clearDepth)
 {
     const GLint x = static_cast<GLint>(r.x + 0.5f), y = static_cast<GLint>(r.y + 0.5f);
@@ -586,12 +624,11 @@ void GLDevice::BeginView(Rect r, bool clearColor, Color color, bool clearDepth)
     glViewport(x, y, w, h);
     if (!clearColor && !clearDepth)
         return;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    Scissor(x, y, w, h);
     glDepthMask(GL_TRUE);
     glClearColor(color.r, color.g, color.b, 1.0f);
     glClear((clearColor ? GL_COLOR_BUFFER_BIT : 0) | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
-    glDisable(GL_SCISSOR_TEST);
+    RestoreScissor();
 }
 
 void GLDevice::DrawScene(const DrawList& list, const Mat4& viewProjection, const LightingState& lighting)
@@ -727,17 +764,16 @@ void GLDevice::DrawCanvas(const UICanvasMesh& canvas)
             const GLint y1 = static_cast<GLint>(std::floor(batch.clip.y + batch.clip.height + 0.5f));
             if (x1 <= x || y1 <= y)
                 continue;
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(x, y, x1 - x, y1 - y);
+            Scissor(x, y, x1 - x, y1 - y);
         }
         else
-            glDisable(GL_SCISSOR_TEST);
+            RestoreScissor();
         glBindTexture(GL_TEXTURE_2D, d.TextureFor(batch.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
         ++m_drawCalls;
     }
-    glDisable(GL_SCISSOR_TEST);
+    RestoreScissor();
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
@@ -745,6 +781,9 @@ void GLDevice::DrawCanvas(const UICanvasMesh& canvas)
 void GLDevice::EndFrame()
 {
     Impl& d = *m_impl;
+    // The window gets the whole frame, the part kept from before included.
+    m_clipped = false;
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

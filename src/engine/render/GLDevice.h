@@ -1,8 +1,10 @@
 #pragma once
 #include "engine/math/Types.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,10 @@ public:
     const std::string& RendererName() const { return m_renderer; }
     bool IsDesktopGL() const { return m_desktopGL; }
 
-    // Starts a frame of this size: the framebuffer follows the screen and is cleared to black.
-    void BeginFrame(int32_t width, int32_t height);
+    // Starts a frame of this size: the framebuffer follows the screen and is cleared to black. With
+    // `redraw`, only the pixels inside it (screen pixels) are cleared and drawn anew and the rest keep
+    // the last frame; the whole frame is drawn when there is no last frame of this size.
+    void BeginFrame(int32_t width, int32_t height, std::optional<Rect> redraw = std::nullopt);
     // Camera viewport in pixels; clears colour and/or depth inside it.
     void BeginView(Rect pixels, bool clearColor, Color color, bool clearDepth);
     void DrawScene(const DrawList& list, const Mat4& viewProjection, const LightingState& lighting);
@@ -55,6 +59,10 @@ public:
     int32_t DrawCalls() const { return m_drawCalls; }
 
 private:
+    // The scissor box, kept inside the part being redrawn; RestoreScissor leaves just that part.
+    void Scissor(int32_t x, int32_t y, int32_t width, int32_t height);
+    void RestoreScissor();
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::string m_version;
@@ -64,5 +72,7 @@ private:
     int32_t m_height = 0;
     int32_t m_drawCalls = 0;
     bool m_hasFrame = false;
+    bool m_clipped = false;          // only m_clip is drawn this frame
+    std::array<int32_t, 4> m_clip{}; // x, y, width, height in pixels
 };
 } // namespace Engine

@@ -58,14 +58,19 @@ const Material::Property* Material::Find(std::string_view name) const
 
 void Material::Set(std::string_view name, PropertyKind kind, Vec4 value)
 {
-    ++m_version;
+    // Writing the value a property already holds (a cut plane set every frame) changes nothing the
+    // renderer sees, so the version stays and a still frame stays still.
     for (Property& p : m_properties)
         if (p.name == name)
         {
+            if (p.kind == kind && p.value == value)
+                return;
             p.kind = kind;
             p.value = value;
+            ++m_version;
             return;
         }
+    ++m_version;
     m_properties.push_back({std::string(name), kind, value});
 }
 

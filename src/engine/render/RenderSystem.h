@@ -2,9 +2,11 @@
 #include "engine/core/Application.h"
 #include "engine/math/Types.h"
 #include "engine/render/GLDevice.h"
+#include "engine/ui/UIMesh.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Engine
@@ -12,11 +14,13 @@ namespace Engine
 class Camera;
 class DrawList;
 class Texture2D;
-struct UICanvasMesh;
 
 // Rendering in the frame loop: after UI layout it draws every enabled camera's view of the scene (in
 // camera depth order), then the UI canvases in sorting order on top, into the GL device's frame. On a
-// platform without graphics (the null platform of unit tests) Render does nothing at all.
+// platform without graphics (the null platform of unit tests) Render does nothing at all. Where the
+// platform keeps showing the last frame (a paced window), only what changed is drawn: a frame that
+// would look exactly as the last one is left undrawn and unpresented, and one where a few things moved
+// redraws the pixels they covered before and cover now.
 class RenderSystem : public EngineSystem
 {
 public:
@@ -59,15 +63,64 @@ public:
         int32_t canvases = 0;
         double buildMilliseconds = 0.0; // CPU: culling, sorting, batching, canvas gathering
         double frameMilliseconds = 0.0; // the whole Render, GL calls included
+        bool kept = false;              // the frame looked as the last one and was not drawn
+        bool partial = false;           // only the part that changed was drawn anew
     };
     const FrameStats& LastFrame() const { return m_stats; }
+    // Whether this frame's Render drew a new picture: the platform presents only then.
+    bool DrewFrame() const { return m_drewFrame; }
+    // Frames drawn (of them, those where only the changed part was drawn anew), and frames left
+    // undrawn because they looked as the last, since start-up.
+    int64_t DrawnFrames() const { return m_drawnFrames; }
+    int64_t PartlyDrawnFrames() const { return m_partlyDrawnFrames; }
+    int64_t KeptFrames() const { return m_keptFrames; }
 
     // The last frame drawn, RGBA8 rows bottom to top; false when nothing was drawn.
     bool ReadFrame(Texture2D& out);
 
 private:
+    struct View
+    {
+        const Camera* camera = nullptr;
+        Rect pixels;
+        Mat4 viewProjection{1.0f};
+    };
+    // One thing the scene draws (a mesh, its material, its place) and the pixels it can cover.
+    struct DrawnItem
+    {
+        uint64_t key = 0;
+        Rect area;
+    };
+    struct CanvasCopy
+    {
+        std::vector<uint32_t> indices;
+        std::vector<UIVertex> vertices;
+    };
+    // What a frame draws: a hash of everything that changes the whole picture (screen, lighting,
+    // cameras, the canvases' batches and triangles), the scene's items sorted by key and a copy of
+    // each canvas, in drawing order.
+    struct FrameRecord
+    {
+        uint64_t whole = 0;
+        std::vector<DrawnItem> items;
+        std::vector<CanvasCopy> canvases;
+    };
+    // A frame whose changed part covers less than this share of the screen redraws only that part.
+    static constexpr float PART_REDRAW_SHARE = 0.5f;
+
+    FrameRecord Record(Vec2 screen, const LightingState& lighting) const;
+    // The pixels that what differs between two frames of the same whole covers (scene items that
+    // appeared, went or moved; canvas triangles that changed); none when nothing differs.
+    static std::optional<Rect> ChangedArea(const FrameRecord& before, const FrameRecord& now);
+
     std::unique_ptr<GLDevice> m_device;
-    std::unique_ptr<DrawList> m_list;
+    std::vector<View> m_views;
+    std::vector<std::unique_ptr<DrawList>> m_lists; // one a view, kept between frames
+    std::optional<FrameRecord> m_lastFrame;         // of the last frame drawn
+    bool m_drewFrame = false;
+    int64_t m_drawnFrames = 0;
+    int64_t m_keptFrames = 0;
+    int64_t m_partlyDrawnFrames = 0;
     bool m_failed = false;
     CanvasSource m_canvasSource;
     std::vector<const UICanvasMesh*> m_extraCanvases;

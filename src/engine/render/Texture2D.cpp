@@ -4,9 +4,15 @@
 
 namespace Engine
 {
-Texture2D::Texture2D(int32_t width, int32_t height) { Resize(width, height); }
+Texture2D::Texture2D(int32_t width, int32_t height)
+{
+    Resize(width, height);
+}
 
-Texture2D::~Texture2D() { Detail::ReleaseGpuTexture(m_gpuHandle); }
+Texture2D::~Texture2D()
+{
+    Detail::ReleaseGpuTexture(m_gpuHandle);
+}
 
 void Texture2D::Resize(int32_t width, int32_t height)
 {

@@ -275,6 +275,11 @@ float Font::Advance(uint32_t codepoint, FontStyle style) const
     return FaceFor(style).Advance(codepoint);
 }
 
+const float* Font::LatinAdvances(FontStyle style) const
+{
+    return FaceFor(style).latin;
+}
+
 bool Font::HasCharacter(uint32_t codepoint) const
 {
     return stbtt_FindGlyphIndex(&m_faces[0]->info, static_cast<int>(codepoint)) != 0;

@@ -72,6 +72,8 @@ public:
     float LineHeight() const { return m_ascent + m_descent + m_lineGap; }
     // The advance of a character in em.
     float Advance(uint32_t codepoint, FontStyle style) const;
+    // The advances in em of characters 0 to 255 in a style, for lookups in a loop.
+    const float* LatinAdvances(FontStyle style) const;
     bool HasCharacter(uint32_t codepoint) const;
     // Whether the style is drawn by slanting the regular face (the family has no such face).
     bool SlantsFor(FontStyle style) const;

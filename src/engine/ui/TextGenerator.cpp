@@ -79,76 +79,82 @@ FontStyle StyleOf(bool bold, bool italic)
 }
 } // namespace
 
+bool RichTextState::Apply(std::string_view tag)
+{
+    if (tag == "b")
+        ++bold;
+    else if (tag == "/b" && bold > 0)
+        --bold;
+    else if (tag == "i")
+        ++italic;
+    else if (tag == "/i" && italic > 0)
+        --italic;
+    else if (tag == "/color" && colorDepth > 0)
+        --colorDepth;
+    else if (tag.substr(0, 6) == "color=")
+    {
+        std::string_view value = tag.substr(6);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        std::optional<Color> parsed;
+        if (!value.empty() && value.front() == '#' && (value.size() == 7 || value.size() == 9))
+            parsed = Color::FromHex(value);
+        else
+            parsed = NamedColor(value);
+        if (!parsed || colorDepth >= MAX_COLOR_DEPTH)
+            return false;
+        colors[colorDepth++] = *parsed;
+    }
+    else
+        return false;
+    return true;
+}
+
+FontStyle RichTextState::Style(FontStyle base) const
+{
+    const bool baseBold = base == FontStyle::Bold || base == FontStyle::BoldAndItalic;
+    const bool baseItalic = base == FontStyle::Italic || base == FontStyle::BoldAndItalic;
+    return StyleOf(baseBold || bold > 0, baseItalic || italic > 0);
+}
+
+uint32_t TextGenerator::Internal_DecodeUtf8(std::string_view text, size_t& i)
+{
+    return DecodeUtf8(text, i);
+}
+
 void TextGenerator::Parse(std::string_view text, bool richText, FontStyle baseStyle, const Font& font,
                           std::vector<Character>& out)
 {
     out.clear();
-    const bool baseBold = baseStyle == FontStyle::Bold || baseStyle == FontStyle::BoldAndItalic;
-    const bool baseItalic = baseStyle == FontStyle::Italic || baseStyle == FontStyle::BoldAndItalic;
-    int bold = 0, italic = 0;
-    Color colors[16];
-    int colorDepth = 0;
-    size_t i = 0;
-    while (i < text.size())
-    {
-        if (richText && text[i] == '<')
-        {
-            const size_t close = text.find('>', i + 1);
-            if (close != std::string_view::npos)
-            {
-                std::string_view tag = text.substr(i + 1, close - i - 1);
-                bool known = true;
-                if (tag == "b")
-                    ++bold;
-                else if (tag == "/b" && bold > 0)
-                    --bold;
-                else if (tag == "i")
-                    ++italic;
-                else if (tag == "/i" && italic > 0)
-                    --italic;
-                else if (tag == "/color" && colorDepth > 0)
-                    --colorDepth;
-                else if (tag.substr(0, 6) == "color=")
-                {
-                    std::string_view value = tag.substr(6);
-                    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front())
-                        value = value.substr(1, value.size() - 2);
-                    std::optional<Color> parsed;
-                    if (!value.empty() && value.front() == '#' && (value.size() == 7 || value.size() == 9))
-                        parsed = Color::FromHex(value);
-                    else
-                        parsed = NamedColor(value);
-                    if (parsed && colorDepth < 16)
-                        colors[colorDepth++] = *parsed;
-                    else
-                        known = false;
-                }
-                else
-                    known = false;
-                if (known)
-                {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        Character c;
-        c.sourceIndex = static_cast<int32_t>(i);
-        c.codepoint = DecodeUtf8(text, i);
-        if (c.codepoint == '\r')
-            continue;
-        if (c.codepoint == '\t')
-            c.codepoint = ' ';
-        c.style = StyleOf(baseBold || bold > 0, baseItalic || italic > 0);
-        if (colorDepth > 0)
-        {
-            c.hasColor = true;
-            c.color = colors[colorDepth - 1];
-        }
-        c.advance = c.codepoint == '\n' ? 0.0f : font.Advance(c.codepoint, c.style);
-        out.push_back(c);
-    }
+    const float* latin[4];
+    for (int style = 0; style < 4; ++style)
+        latin[style] = font.LatinAdvances(static_cast<FontStyle>(style));
+    ScanCharacters(text, richText, baseStyle,
+                   [&](uint32_t codepoint, size_t begin, size_t, FontStyle style, const RichTextState& state)
+                   {
+                       // Filled in place: a copy of a half-written temporary stalls on every character.
+                       Character& c = out.emplace_back();
+                       c.sourceIndex = static_cast<int32_t>(begin);
+                       c.codepoint = codepoint;
+                       c.style = style;
+                       if (state.colorDepth > 0)
+                       {
+                           c.hasColor = true;
+                           c.color = state.colors[state.colorDepth - 1];
+                       }
+                       c.advance = codepoint == '\n' ? 0.0f
+                                   : codepoint < 256 ? latin[static_cast<int>(style)][codepoint]
+                                                     : font.Advance(codepoint, style);
+                   });
+}
+
+GlyphWidthTable::GlyphWidthTable(const Font& font, float size) : m_font(&font), m_size(size)
+{
+    for (size_t style = 0; style < m_widths.size(); ++style)
+        for (uint32_t codepoint = 0; codepoint < LATIN_COUNT; ++codepoint)
+            m_widths[style][codepoint] =
+                codepoint == '\n' ? 0.0f : font.Advance(codepoint, static_cast<FontStyle>(style)) * size;
 }
 
 TextGenerator::Breaks TextGenerator::BreakLines(float size, float maxWidth, bool wrap,

@@ -5,6 +5,8 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/TextAnchor.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,21 @@ struct TextGenerationSettings
     Vec2 generationExtents{0.0f}; // the rectangle's size
     Vec2 pivot{0.5f};             // output is relative to this point of the rectangle
     float scaleFactor = 1.0f;     // raster pixels per unit: glyphs are rasterised at fontSize * scaleFactor
+};
+
+// The rich-text tags open at one point of a text: bold and italic depth, the colour stack.
+struct RichTextState
+{
+    static constexpr int MAX_COLOR_DEPTH = 16;
+    int bold = 0;
+    int italic = 0;
+    Color colors[MAX_COLOR_DEPTH];
+    int colorDepth = 0;
+
+    // Applies the tag written between '<' and '>': false when it is no tag the generator knows (an
+    // unknown name, a closing tag with nothing open, a colour it cannot read), which then stays text.
+    bool Apply(std::string_view tag);
+    FontStyle Style(FontStyle base) const;
 };
 
 // Lays a text out: rich-text tags, line breaks at spaces (and inside words longer than a line),
@@ -105,6 +122,11 @@ public:
     // anything else stays as written) into characters with their style and colour.
     static void Parse(std::string_view text, bool richText, FontStyle baseStyle, const Font& font,
                       std::vector<Character>& out);
+    // The characters Parse makes, without making them: visit(codepoint, first byte, byte after it,
+    // style, tags open) for each, in order. Tabs read as spaces; carriage returns are skipped.
+    template <class Visit>
+    static void ScanCharacters(std::string_view text, bool richText, FontStyle baseStyle, Visit&& visit);
+    static uint32_t Internal_DecodeUtf8(std::string_view text, size_t& i);
 
 private:
     struct Breaks
@@ -127,6 +149,61 @@ private:
     Vec2 m_extents{0.0f};
     bool m_fits = true;
 };
+
+// A font's advances at one size (em times the size), looked up rather than computed: for measuring
+// many strings character by character without laying them out. Latin-1 comes from the table; other
+// characters from the font.
+class GlyphWidthTable
+{
+public:
+    GlyphWidthTable(const Font& font, float size);
+    float Advance(uint32_t codepoint, FontStyle style) const
+    {
+        if (codepoint < LATIN_COUNT)
+            return m_widths[static_cast<size_t>(style)][codepoint];
+        return m_font->Advance(codepoint, style) * m_size;
+    }
+    const Font& GetFont() const { return *m_font; }
+    float Size() const { return m_size; }
+
+private:
+    static constexpr uint32_t LATIN_COUNT = 256;
+    const Font* m_font;
+    float m_size;
+    std::array<std::array<float, LATIN_COUNT>, 4> m_widths{};
+};
+
+template <class Visit>
+void TextGenerator::ScanCharacters(std::string_view text, bool richText, FontStyle baseStyle, Visit&& visit)
+{
+    RichTextState state;
+    FontStyle style = baseStyle; // changes only with a tag
+    size_t i = 0;
+    while (i < text.size())
+    {
+        if (richText && text[i] == '<')
+        {
+            const size_t close = text.find('>', i + 1);
+            if (close != std::string_view::npos && state.Apply(text.substr(i + 1, close - i - 1)))
+            {
+                style = state.Style(baseStyle);
+                i = close + 1;
+                continue;
+            }
+        }
+        const size_t begin = i;
+        uint32_t codepoint = static_cast<unsigned char>(text[i]);
+        if (codepoint < 0x80)
+            ++i;
+        else
+            codepoint = Internal_DecodeUtf8(text, i);
+        if (codepoint == '\r')
+            continue;
+        if (codepoint == '\t')
+            codepoint = ' ';
+        visit(codepoint, begin, i, style, state);
+    }
+}
 } // namespace Engine
 
 ENGINE_ENUM_NAMES(Engine::HorizontalWrapMode, "Wrap", "Overflow")

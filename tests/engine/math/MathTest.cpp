@@ -219,6 +219,26 @@ TEST(Math, Vector3SlerpTurnsDirectionAndBlendsLength)
     EXPECT_NEAR(M::Dot(mid, kForward), 0.0f, 1e-5f);
 }
 
+TEST(Math, SlerpBetweenEqualEndsStaysExactlyThere)
+{
+    // A follower slerping to where it already is must not drift by rounding frame after frame (a
+    // camera that has arrived would never hold still).
+    const Vec3 points[] = {{0.3f, 7.1f, -12.7f}, {1e-3f, 5.0f, 0.2f}, {-4.4f, 0.1f, 9.9f}};
+    for (const Vec3& p : points)
+        for (float t : {0.016f, 0.5f, 1.0f})
+        {
+            Vec3 at = p;
+            for (int frame = 0; frame < 10; ++frame)
+                at = M::Vector3Slerp(at, p, t);
+            EXPECT_EQ(at, p) << t;
+            const Quat q = M::Euler(p * 10.0f);
+            Quat turned = q;
+            for (int frame = 0; frame < 10; ++frame)
+                turned = M::Slerp(turned, q, t);
+            EXPECT_EQ(turned, q) << t;
+        }
+}
+
 TEST(Math, RotationsFollowTheLeftHandedFrame)
 {
     struct Case
