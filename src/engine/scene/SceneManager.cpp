@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 
 #include <nlohmann/json.hpp>
@@ -422,9 +423,12 @@ void SceneManager::Internal_ProcessPending()
     State& s = S();
     if (s.pending.empty())
         return;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    using SteadyClock = std::chrono::steady_clock;
+    const SteadyClock::time_point start = SteadyClock::now();
     const double budget = s.loadBudget;
+    const bool countSteps = Application::IsInitialised() && Application::GetClock().IsManual();
+    const double stepBudget = budget * MANUAL_CLOCK_STEPS_PER_SECOND;
+    double stepsTaken = 0.0;
     // The frame's first step always runs, so every load moves on whatever the budget.
     bool firstStep = true;
     auto mayStep = [&]
@@ -432,9 +436,12 @@ void SceneManager::Internal_ProcessPending()
         if (firstStep)
         {
             firstStep = false;
+            stepsTaken = 1.0;
             return true;
         }
-        return std::chrono::duration<double>(Clock::now() - start).count() < budget;
+        if (countSteps)
+            return stepsTaken++ < stepBudget;
+        return std::chrono::duration<double>(SteadyClock::now() - start).count() < budget;
     };
     // Requests made while these run (an Awake that loads the next scene) wait for the next frame end.
     size_t count = s.pending.size();

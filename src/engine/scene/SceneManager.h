@@ -46,7 +46,10 @@ public:
     // they are spent. The first step of a frame always runs (so 0 takes one step a frame), and a step
     // is never cut short: the longest are reading the file and placing the scene. Infinity loads
     // whole at the first frame end. ArgumentError for a negative or NaN budget.
+    // On a manual clock (tests, fixed-step runs, recordings) the budget is counted in steps, at
+    // MANUAL_CLOCK_STEPS_PER_SECOND, so a run loads over the same frames on any machine.
     static constexpr double DEFAULT_ASYNC_LOAD_BUDGET = 0.001;
+    static constexpr double MANUAL_CLOCK_STEPS_PER_SECOND = 50'000.0; // a step is some 20 us here
     static void SetAsyncLoadBudget(double seconds);
     static double AsyncLoadBudget();
     // Whether a load or unload is requested and not yet done.

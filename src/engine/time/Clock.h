@@ -16,6 +16,10 @@ public:
     virtual double RealtimeSeconds() const = 0;
     // The wall clock: milliseconds since 1970-01-01 UTC.
     virtual int64_t EpochMilliseconds() const = 0;
+    // Whether frames are of a set length rather than measured (tests, fixed-step runs, recordings).
+    // Work that is measured against time within a frame counts steps instead on such a clock, so the
+    // same run gives the same frames on any machine.
+    virtual bool IsManual() const { return false; }
 };
 
 // Real time. A frame longer than the cap (a stall, a debugger break) counts as the cap, so the
@@ -53,6 +57,7 @@ public:
     {
         return m_epochStart + static_cast<int64_t>(m_realtime * 1000.0 + 0.5);
     }
+    bool IsManual() const override { return true; }
 
     double FrameDelta() const { return m_frameDelta; }
     void SetFrameDelta(double seconds) { m_frameDelta = seconds; }

@@ -235,5 +235,14 @@ TEST_F(SpreadSceneLoad, TheBudgetDecidesHowFarAFrameGoes)
     for (double refused : {-0.001, std::nan("")})
         EXPECT_THROW(SceneManager::SetAsyncLoadBudget(refused), Engine::ArgumentError) << refused;
     EXPECT_EQ(SceneManager::AsyncLoadBudget(), std::numeric_limits<double>::infinity());
+
+    // On the test's manual clock the budget is counted in steps, so a load takes the same frames on
+    // any machine: a budget of three steps goes three times as far a frame as one of none.
+    SceneManager::SetAsyncLoadBudget(0.0);
+    const int oneStepFrames = StepUntilDone(*SceneManager::LoadSceneAsync("StageA", LoadSceneMode::Additive));
+    SceneManager::SetAsyncLoadBudget(3.0 / SceneManager::MANUAL_CLOCK_STEPS_PER_SECOND);
+    const int threeStepFrames = StepUntilDone(*SceneManager::LoadSceneAsync("StageB", LoadSceneMode::Additive));
+    EXPECT_GT(oneStepFrames, 3);
+    EXPECT_EQ(threeStepFrames, (oneStepFrames + 2) / 3);
 }
 } // namespace
