@@ -22,6 +22,7 @@ struct StumpcutOptions
     bool headless = false;
     PlatformKind platform = PlatformKind::Window;
     bool autoplay = false;
+    int levels = 1;              // levels the autoplay plays in a row
     int frames = 0;              // 0: until the game quits
     double fixedDt = 0.0;        // 0: real frame times (headless runs default to 1/60 s)
     int screenshotEvery = 0;

@@ -110,7 +110,7 @@ int Run(const StumpcutOptions& options)
     std::unique_ptr<PXGameplay::KitAutoplay> kitplay =
         kit ? std::make_unique<PXGameplay::KitAutoplay>() : nullptr;
     std::unique_ptr<Autoplay> autoplay =
-        options.autoplay && !capture && !kit ? std::make_unique<Autoplay>() : nullptr;
+        options.autoplay && !capture && !kit ? std::make_unique<Autoplay>(options.levels) : nullptr;
     // What was reached, for the last line of --report (the autoplay keeps its own).
     std::unique_ptr<PlayReport> report =
         options.report && !autoplay ? std::make_unique<PlayReport>() : nullptr;
@@ -198,13 +198,15 @@ int Run(const StumpcutOptions& options)
     kitplay.reset();
     const bool captureFailed = captureplay && !captureplay->Completed();
     captureplay.reset();
-    // What was reached: one JSON line; an autoplay run fails unless the reveal was reached.
+    // What was reached: one JSON line (a level each for the autoplay); an autoplay run fails unless every
+    // level's reveal was reached.
     const bool autoplayFailed = autoplay && !autoplay->RevealReached();
     if (autoplay && autoplay->OutOfFrames())
         std::fprintf(stderr, "stumpcut: the autoplay did not end within %d frames; stopping\n",
                      Autoplay::MAX_FRAMES);
     if (autoplay)
-        std::printf("%s\n", autoplay->Report().Summary().c_str());
+        for (const std::string& line : autoplay->Lines())
+            std::printf("%s\n", line.c_str());
     else if (report)
         std::printf("%s\n", report->Summary().c_str());
     std::fflush(stdout);

@@ -6,7 +6,12 @@
 #include "engine/scene/SceneManager.h"
 #include "game/GameScreenManager.h"
 #include "game/GameplayEvents.h"
+#include "game/StagePainter.h"
+#include "game/Stump.h"
+#include "game/StumpPalette.h"
 #include "game/Tree.h"
+#include "gameplay/levels/SceneHandler.h"
+#include "gameplay/levels/SimplePaletteManager.h"
 #include "gameplay/economy/ProjectUpgrades.h"
 #include "gameplay/economy/UpgradeData.h"
 #include "gameplay/economy/UpgradeManager.h"
@@ -14,6 +19,9 @@
 #include "gameplay/progress/GameProgressManager.h"
 #include "gameplay/progress/ScoreManager.h"
 #include "user_interface/ScreenManager.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace
 {
@@ -69,29 +77,91 @@ void GameManager::LoadGameScene(GameSceneUse use)
         Engine::SceneManager::sceneLoaded.Add({this, &GameManager::OnSceneLoaded});
     m_listening = true;
     m_introOnLoad = use == GameSceneUse::Play;
+    m_gameSceneReady = false;
     if (Engine::SceneManager::GetSceneByName(GAME_SCENE))
         Engine::SceneManager::UnloadSceneAsync(GAME_SCENE);
     Engine::SceneManager::LoadScene(GAME_SCENE, Engine::LoadSceneMode::Additive);
+    LoadStage(LevelToPlay(), m_introOnLoad);
+}
+
+int32_t GameManager::LevelsReached()
+{
+    return PXGameplay::GameProgressManager::CurrentLevel();
+}
+
+int32_t GameManager::LevelToPlay() const
+{
+    return m_replayLevel >= 0 ? m_replayLevel : LevelsReached();
+}
+
+void GameManager::ReplayLevel(int32_t level)
+{
+    const int32_t reached = LevelsReached();
+    if (level < 0 || level > reached)
+        throw std::out_of_range("GameManager::ReplayLevel: level " + std::to_string(level) +
+                                " is not reached (levels 0 to " + std::to_string(reached) + " are)");
+    m_replayLevel = level == reached ? -1 : level;
+    GameScreenManager::ReplaceAllScreens(GameScreenManager::ScreenID::GAME_SCREEN);
+    LoadGameScene(GameSceneUse::Play);
+}
+
+void GameManager::LoadStage(int32_t level, bool play)
+{
+    // The stage behind the start screen is still whole: the play of the same level takes it as it is.
+    const bool keep = m_stageLevel == level && !m_stagePlayed;
+    m_stagePlayed = play;
+    if (keep)
+        return;
+    Engine::Ref<PXGameplay::SceneHandler> handler = PXGameplay::SceneHandler::Instance();
+    if (m_stageLevel >= 0)
+        handler->UnloadAll();
+    m_stageLevel = level;
+    m_stageReady = false;
+    m_stump = {};
+    handler->LoadStage(level, [this, level] { OnStageLoaded(level); }, true);
+}
+
+void GameManager::OnStageLoaded(int32_t level)
+{
+    if (level != m_stageLevel)
+        return; // a later request replaced this stage while it loaded
+    m_stageReady = true;
+    StartWhenReady();
+}
+
+void GameManager::StartWhenReady()
+{
+    if (!m_gameSceneReady || !m_stageReady)
+        return;
+    if (Engine::Ref<PXGameplay::SimplePaletteManager> palettes = PXGameplay::SimplePaletteManager::Instance())
+    {
+        const StumpPalette* palette = palettes->GetPaletteForLevelAs<StumpPalette>(m_stageLevel).Get();
+        StagePainter* painter = Engine::Object::FindObjectOfType<StagePainter>().Get();
+        if (palette && painter)
+            painter->Paint(*palette);
+    }
+    if (!m_introOnLoad)
+        return;
+    m_introOnLoad = false;
+    if (::Stump* stump = m_stump.Get())
+        if (Tree* tree = stump->GameObject().GetComponentInChildren<Tree>())
+            tree->PlayIntro();
 }
 
 void GameManager::OnLevelComplete()
 {
-    PXGameplay::GameProgressManager::Instance()->CompleteStage(STAGES_PER_LEVEL,
-                                                               PXGameplay::ScoreManager::Instance()->Score());
+    // A replayed level pays and scores as any other, but the count of levels reached stays.
+    if (m_replayLevel < 0)
+        PXGameplay::GameProgressManager::Instance()->CompleteStage(STAGES_PER_LEVEL,
+                                                                   PXGameplay::ScoreManager::Instance()->Score());
+    m_replayLevel = -1;
     PXGameplay::ExperienceManager::Instance()->GiveXP(LEVEL_XP);
 }
 
 void GameManager::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode)
 {
-    if (scene.Name() != GAME_SCENE || !m_introOnLoad)
+    if (scene.Name() != GAME_SCENE)
         return;
-    m_introOnLoad = false;
-    for (Engine::GameObject* root : scene.GetRootGameObjects())
-    {
-        if (Tree* tree = root->GetComponentInChildren<Tree>())
-        {
-            tree->PlayIntro();
-            return;
-        }
-    }
+    m_gameSceneReady = true;
+    StartWhenReady();
 }
