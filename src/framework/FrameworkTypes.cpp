@@ -7,6 +7,7 @@
 #include "gameplay/economy/EconomyTypes.h"
 #include "gameplay/cosmetics/CosmeticsTypes.h"
 #include "gameplay/kit/KitTypes.h"
+#include "gameplay/levels/LevelsTypes.h"
 #include "gameplay/motion/MotionTypes.h"
 #include "gameplay/progress/ProgressTypes.h"
 #include "haptics/HapticsTypes.h"
@@ -27,5 +28,6 @@ void RegisterFrameworkTypes()
     RegisterCaptureTypes();
     PXDebug::RegisterDebugMenuTypes();
     PXGameplay::RegisterCosmeticsTypes();
+    PXGameplay::RegisterLevelsTypes();
 }
 } // namespace PXCore
