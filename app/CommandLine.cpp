@@ -102,6 +102,8 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
                  "At exit, print what was reached as one line of JSON (as the autoplay does)");
     app.add_flag("--debug-menu", options.debugMenu, "Build the developer menu at start");
     app.add_option("--debug-page", options.debugPage, "Open the developer menu on this page at start");
+    app.add_flag("--level-select", options.levelSelect,
+                 "Open the level list over the start screen once it is up (for pictures and tests)");
     try
     {
         app.parse(argc, argv);

@@ -7,11 +7,13 @@
 #include "game/GameDebugMenu.h"
 #include "game/GameTypes.h"
 #include "game/PlayReport.h"
+#include "game/screens/StartScreen.h"
 #include "gameplay/kit/showcase/KitAutoplay.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/platform/NullPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/DataFolder.h"
@@ -135,6 +137,7 @@ int Run(const StumpcutOptions& options)
     }
 
     g_playing = 1;
+    bool levelSelectOpened = false;
     for (int frame = 0; Engine::Application::IsRunning(); ++frame)
     {
         if (options.frames > 0 && frame >= options.frames)
@@ -157,6 +160,12 @@ int Run(const StumpcutOptions& options)
             if (captureplay->Done())
                 break;
         }
+        if (options.levelSelect && !levelSelectOpened)
+            if (StartScreen* start = Engine::Object::FindObjectOfType<StartScreen>().Get())
+            {
+                start->OpenLevelSelect();
+                levelSelectOpened = true;
+            }
         if (g_terminate)
             Engine::Application::Quit();
         Engine::Application::Step();

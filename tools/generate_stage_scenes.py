@@ -33,7 +33,7 @@ CLEARING_START = SCENE_START_OFFSET
 STUMP_FRONT = 2.0         # every stump scene's start point is this far in front of its middle
 CLEARING_END = (0.0, 0.0, -STUMP_FRONT - SCENE_START_OFFSET[2])
 STUMP_BACK = 2.0
-FOREST_START = (0.0, 0.0, -6.0)   # the forest's first row stands this far behind its start point
+FOREST_START = (0.0, 0.0, -14.0)  # the forest's first row stands this far behind its start point
 FOREST_ROWS = 4
 
 # What a carving is built from: unit primitives scaled per part.

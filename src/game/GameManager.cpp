@@ -81,7 +81,7 @@ void GameManager::LoadGameScene(GameSceneUse use)
     if (Engine::SceneManager::GetSceneByName(GAME_SCENE))
         Engine::SceneManager::UnloadSceneAsync(GAME_SCENE);
     Engine::SceneManager::LoadScene(GAME_SCENE, Engine::LoadSceneMode::Additive);
-    LoadStage(LevelToPlay(), m_introOnLoad);
+    LoadStage(LevelToPlay());
 }
 
 int32_t GameManager::LevelsReached()
@@ -105,25 +105,21 @@ void GameManager::ReplayLevel(int32_t level)
     LoadGameScene(GameSceneUse::Play);
 }
 
-void GameManager::LoadStage(int32_t level, bool play)
+void GameManager::LoadStage(int32_t level)
 {
-    // The stage behind the start screen is still whole: the play of the same level takes it as it is.
-    const bool keep = m_stageLevel == level && !m_stagePlayed;
-    m_stagePlayed = play;
-    if (keep)
-        return;
     Engine::Ref<PXGameplay::SceneHandler> handler = PXGameplay::SceneHandler::Instance();
     if (m_stageLevel >= 0)
         handler->UnloadAll();
     m_stageLevel = level;
     m_stageReady = false;
     m_stump = {};
-    handler->LoadStage(level, [this, level] { OnStageLoaded(level); }, true);
+    const int32_t request = ++m_stageRequest;
+    handler->LoadStage(level, [this, request] { OnStageLoaded(request); }, true);
 }
 
-void GameManager::OnStageLoaded(int32_t level)
+void GameManager::OnStageLoaded(int32_t request)
 {
-    if (level != m_stageLevel)
+    if (request != m_stageRequest)
         return; // a later request replaced this stage while it loaded
     m_stageReady = true;
     StartWhenReady();

@@ -66,8 +66,8 @@ private:
     void RegisterUpgrades();
     void OnLevelComplete();
     int32_t LevelToPlay() const;
-    void LoadStage(int32_t level, bool play);
-    void OnStageLoaded(int32_t level);
+    void LoadStage(int32_t level);
+    void OnStageLoaded(int32_t request);
     // Paints the stage and, for a play, fells the tree once the game scene and the stage are both in.
     void StartWhenReady();
 
@@ -80,8 +80,8 @@ private:
     bool m_introOnLoad = false;
     bool m_gameSceneReady = false;
     bool m_stageReady = false;
-    bool m_stagePlayed = false;  // the loaded stage's stump has been (or is being) cut
     int32_t m_stageLevel = -1;
+    int32_t m_stageRequest = 0; // counts stage loads, so a replaced one's late callback is ignored
     int32_t m_replayLevel = -1;  // -1: the next level
     ENGINE_FIELDS(m_canvas, m_offlineEarningsUpgrade)
 };
