@@ -77,10 +77,15 @@ void GameManager::LoadGameScene(GameSceneUse use)
         Engine::SceneManager::sceneLoaded.Add({this, &GameManager::OnSceneLoaded});
     m_listening = true;
     m_introOnLoad = use == GameSceneUse::Play;
+    // A second request before the first has loaded (two taps in one frame) takes the fresh scene coming.
+    if (!m_gameSceneLoading)
+    {
+        if (Engine::SceneManager::GetSceneByName(GAME_SCENE))
+            Engine::SceneManager::UnloadSceneAsync(GAME_SCENE);
+        Engine::SceneManager::LoadScene(GAME_SCENE, Engine::LoadSceneMode::Additive);
+        m_gameSceneLoading = true;
+    }
     m_gameSceneReady = false;
-    if (Engine::SceneManager::GetSceneByName(GAME_SCENE))
-        Engine::SceneManager::UnloadSceneAsync(GAME_SCENE);
-    Engine::SceneManager::LoadScene(GAME_SCENE, Engine::LoadSceneMode::Additive);
     LoadStage(LevelToPlay());
 }
 
@@ -158,6 +163,7 @@ void GameManager::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode)
 {
     if (scene.Name() != GAME_SCENE)
         return;
+    m_gameSceneLoading = false;
     m_gameSceneReady = true;
     StartWhenReady();
 }

@@ -78,6 +78,7 @@ private:
     bool m_listening = false;
     bool m_listensToLevels = false;
     bool m_introOnLoad = false;
+    bool m_gameSceneLoading = false;
     bool m_gameSceneReady = false;
     bool m_stageReady = false;
     int32_t m_stageLevel = -1;

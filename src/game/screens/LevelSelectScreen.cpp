@@ -52,6 +52,7 @@ void LevelSelectScreen::Awake()
             if (lock)
             {
                 Engine::GameObject& padlock = Engine::Instantiate(lock->GameObject(), face, false);
+                padlock.SetName(LOCK);
                 padlock.SetActive(true);
             }
         }
