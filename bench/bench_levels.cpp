@@ -1,8 +1,10 @@
-// Level changes headless with the null renderer: from the start screen, each level in turn is made the
-// next one and the game loads its stage (the clearing, the level's stump, the forest) over a fresh game
-// scene, unloading the previous stage first. Prints each change's worst frame and frame count, and the
-// worst frame of all of them.
+// Levels headless with the null renderer. First the scripted finger plays twelve levels in a row (level
+// changes included) and the worst frame of the whole run is printed. Then, from where it ends, each level
+// in turn is made the next one and the game loads its stage (the clearing, the level's stump, the forest)
+// over a fresh game scene, unloading the previous stage first: each change's worst frame and frame
+// count, and the worst frame of all of them.
 #include "framework/FrameworkTypes.h"
+#include "game/Autoplay.h"
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
 #include "gameplay/levels/SceneHandler.h"
@@ -39,8 +41,31 @@ int main()
     Engine::Log::SetConsoleEnabled(false);
     Engine::Testing::World world(1.0 / 60.0);
     Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(), Engine::LoadSceneMode::Single);
-    for (int i = 0; i < 120; ++i)
-        Engine::Application::Step(); // the start screen with the first stage behind it
+    {
+        Autoplay autoplay(LEVELS);
+        // The first frame starts the game (the start screen, the game scene and the first stage).
+        autoplay.BeforeFrame();
+        const double firstFrame = StepMs();
+        double worstPlay = 0.0;
+        int64_t frames = 1, worstFrame = 0;
+        while (!autoplay.Done())
+        {
+            autoplay.BeforeFrame();
+            const double ms = StepMs();
+            if (ms > worstPlay)
+            {
+                worstPlay = ms;
+                worstFrame = frames;
+            }
+            ++frames;
+        }
+        std::printf("%d levels played in %lld frames, every reveal reached: %s; first frame %.3f ms, worst frame "
+                    "after it %.3f ms (frame %lld)\n",
+                    LEVELS, static_cast<long long>(frames), autoplay.RevealReached() ? "yes" : "no", firstFrame,
+                    worstPlay, static_cast<long long>(worstFrame));
+        if (!autoplay.RevealReached())
+            return 1;
+    }
 
     double worst = 0.0;
     for (int32_t level = 0; level < LEVELS; ++level)
