@@ -23,7 +23,7 @@
 namespace
 {
 constexpr int32_t LEVELS = 12;
-constexpr int32_t ROUNDS = 3;      // every level's change is timed this many times; the worst is kept
+constexpr int32_t ROUNDS = 3;       // every level's change is timed this many times; the worst is kept
 constexpr int32_t MAX_FRAMES = 600; // a change that takes longer has failed
 
 double StepMs()
@@ -59,10 +59,11 @@ int main()
             }
             ++frames;
         }
-        std::printf("%d levels played in %lld frames, every reveal reached: %s; first frame %.3f ms, worst frame "
-                    "after it %.3f ms (frame %lld)\n",
-                    LEVELS, static_cast<long long>(frames), autoplay.RevealReached() ? "yes" : "no", firstFrame,
-                    worstPlay, static_cast<long long>(worstFrame));
+        std::printf(
+            "%d levels played in %lld frames, every reveal reached: %s; first frame %.3f ms, worst frame "
+            "after it %.3f ms (frame %lld)\n",
+            LEVELS, static_cast<long long>(frames), autoplay.RevealReached() ? "yes" : "no", firstFrame,
+            worstPlay, static_cast<long long>(worstFrame));
         if (!autoplay.RevealReached())
             return 1;
     }
@@ -76,7 +77,8 @@ int main()
         for (int32_t round = 0; round < ROUNDS; ++round)
         {
             // Another level first, so this level's stage is loaded afresh every round.
-            PXGameplay::GameProgressManager::Instance()->OverrideLevel(round % 2 == 0 ? level : LEVELS + level);
+            PXGameplay::GameProgressManager::Instance()->OverrideLevel(round % 2 == 0 ? level
+                                                                                      : LEVELS + level);
             GameManager::Instance()->LoadGameScene(GameManager::GameSceneUse::Backdrop);
             frames = 0;
             do

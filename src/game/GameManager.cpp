@@ -10,11 +10,11 @@
 #include "game/Stump.h"
 #include "game/StumpPalette.h"
 #include "game/Tree.h"
-#include "gameplay/levels/SceneHandler.h"
-#include "gameplay/levels/SimplePaletteManager.h"
 #include "gameplay/economy/ProjectUpgrades.h"
 #include "gameplay/economy/UpgradeData.h"
 #include "gameplay/economy/UpgradeManager.h"
+#include "gameplay/levels/SceneHandler.h"
+#include "gameplay/levels/SimplePaletteManager.h"
 #include "gameplay/progress/ExperienceManager.h"
 #include "gameplay/progress/GameProgressManager.h"
 #include "gameplay/progress/ScoreManager.h"
@@ -119,7 +119,15 @@ void GameManager::LoadStage(int32_t level)
     m_stageReady = false;
     m_stump = {};
     const int32_t request = ++m_stageRequest;
-    handler->LoadStage(level, [this, request] { OnStageLoaded(request); }, true);
+    const Engine::Ref<GameManager> self = this; // the call comes frames later
+    handler->LoadStage(
+        level,
+        [self, request]
+        {
+            if (GameManager* manager = self.Get())
+                manager->OnStageLoaded(request);
+        },
+        true);
 }
 
 void GameManager::OnStageLoaded(int32_t request)
@@ -153,8 +161,8 @@ void GameManager::OnLevelComplete()
 {
     // A replayed level pays and scores as any other, but the count of levels reached stays.
     if (m_replayLevel < 0)
-        PXGameplay::GameProgressManager::Instance()->CompleteStage(STAGES_PER_LEVEL,
-                                                                   PXGameplay::ScoreManager::Instance()->Score());
+        PXGameplay::GameProgressManager::Instance()->CompleteStage(
+            STAGES_PER_LEVEL, PXGameplay::ScoreManager::Instance()->Score());
     m_replayLevel = -1;
     PXGameplay::ExperienceManager::Instance()->GiveXP(LEVEL_XP);
 }

@@ -83,6 +83,6 @@ private:
     bool m_stageReady = false;
     int32_t m_stageLevel = -1;
     int32_t m_stageRequest = 0; // counts stage loads, so a replaced one's late callback is ignored
-    int32_t m_replayLevel = -1;  // -1: the next level
+    int32_t m_replayLevel = -1; // -1: the next level
     ENGINE_FIELDS(m_canvas, m_offlineEarningsUpgrade)
 };

@@ -123,13 +123,14 @@ std::string PlayReport::Summary() const
         skinEquipped = catalogue->GetClientIDOfCurrentCosmetic();
     }
     char line[512];
-    std::snprintf(line, sizeof(line),
-                  "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d, "
-                  "\"coins\": %lld, \"offlineEarningsPaid\": %lld, \"score\": %d, \"bestScore\": %d, \"xp\": %d, "
-                  "\"xpLevel\": %d, \"levelsCompleted\": %d, \"skinsOwned\": %d, \"skinEquipped\": ",
-                  m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount(),
-                  static_cast<long long>(BankMoney()), static_cast<long long>(m_offlineEarningsPaid), m_score,
-                  bestScore, xp, xpLevel, levelsCompleted, skinsOwned);
+    std::snprintf(
+        line, sizeof(line),
+        "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d, "
+        "\"coins\": %lld, \"offlineEarningsPaid\": %lld, \"score\": %d, \"bestScore\": %d, \"xp\": %d, "
+        "\"xpLevel\": %d, \"levelsCompleted\": %d, \"skinsOwned\": %d, \"skinEquipped\": ",
+        m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount(),
+        static_cast<long long>(BankMoney()), static_cast<long long>(m_offlineEarningsPaid), m_score,
+        bestScore, xp, xpLevel, levelsCompleted, skinsOwned);
     std::string out = line;
     out += Quoted(skinEquipped);
     // The level whose stage is loaded, that stage's scenes in load order, and every scene loaded now.
@@ -139,7 +140,8 @@ std::string PlayReport::Summary() const
     {
         level = manager->StageLevel();
         if (Engine::Ref<PXGameplay::SceneHandler> handler = PXGameplay::SceneHandler::Instance())
-            if (const auto it = handler->LoadedSceneNames().find(level); it != handler->LoadedSceneNames().end())
+            if (const auto it = handler->LoadedSceneNames().find(level);
+                it != handler->LoadedSceneNames().end())
                 stage = it->second;
     }
     std::vector<std::string> loaded;

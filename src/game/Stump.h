@@ -48,7 +48,10 @@ public:
 
     int32_t SliceIndex() const { return m_sliceIndex; }
     int32_t SliceCount() const { return static_cast<int32_t>(m_sliceables.size()); }
-    Engine::Ref<Sliceable> GetSlice(int32_t index) const { return m_sliceables.at(static_cast<size_t>(index)); }
+    Engine::Ref<Sliceable> GetSlice(int32_t index) const
+    {
+        return m_sliceables.at(static_cast<size_t>(index));
+    }
 
 protected:
     void Awake() override;
@@ -57,8 +60,8 @@ protected:
 private:
     Sliceable* Current() const;
 
-    Engine::Ref<Engine::Material> m_cutMaterial;  // designer-set
-    std::vector<Engine::Ref<Sliceable>> m_sliceables; // designer-set
+    Engine::Ref<Engine::Material> m_cutMaterial;                  // designer-set
+    std::vector<Engine::Ref<Sliceable>> m_sliceables;             // designer-set
     Engine::Vec2 m_dragMin{std::numeric_limits<float>::lowest()}; // designer-set
     Engine::Vec2 m_dragMax{std::numeric_limits<float>::max()};    // designer-set
     Engine::Ref<Engine::Animator> m_animator;

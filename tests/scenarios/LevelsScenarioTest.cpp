@@ -38,7 +38,8 @@ struct LevelsScenario : ::testing::Test
     {
         PXCore::RegisterFrameworkTypes();
         RegisterGameTypes();
-        Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(), Engine::LoadSceneMode::Single);
+        Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(),
+                                           Engine::LoadSceneMode::Single);
         world.Step(3);
     }
 
@@ -107,7 +108,8 @@ TEST_F(LevelsScenario, TheLevelListUnlocksTheLevelsReachedAndReplaysTheChosenSta
     // Its palette is on the stage and in the sky.
     const StumpPalette& palette =
         *PXGameplay::SimplePaletteManager::Instance()->GetPaletteForLevelAs<StumpPalette>(2);
-    const Engine::Color ground = Engine::Resources::Load<Engine::Material>("Stages/Materials/Ground")->Color();
+    const Engine::Color ground =
+        Engine::Resources::Load<Engine::Material>("Stages/Materials/Ground")->Color();
     EXPECT_EQ(ground.r, palette.ground.r);
     EXPECT_EQ(ground.b, palette.ground.b);
     EXPECT_EQ(Engine::Camera::Main()->BackgroundColor().g, palette.sky.g);

@@ -29,7 +29,8 @@ void LevelSelectScreen::Awake()
         Engine::Transform& cellTransform = grid->GetChild(cell);
         const int32_t level = m_firstLevel + cell;
         Engine::Transform* face = cellTransform.Find("Face");
-        Engine::Text* number = face && face->Find("Number") ? face->Find("Number")->GetComponent<Engine::Text>() : nullptr;
+        Engine::Text* number =
+            face && face->Find("Number") ? face->Find("Number")->GetComponent<Engine::Text>() : nullptr;
         if (number)
             number->SetText(Engine::Format::String("{0}", level + 1)); // levels count from 1 on screen
         Engine::Button* button = cellTransform.GetComponent<Engine::Button>();
