@@ -75,9 +75,8 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
     app.add_option("--platform", platform, "window, headless (offscreen GL) or null (no graphics at all)")
         ->check(CLI::IsMember({"window", "headless", "null"}));
     app.add_flag("--autoplay", options.autoplay, "A scripted finger plays the whole game");
-    CLI::Option* levels =
-        app.add_option("--levels", options.levels, "With --autoplay: play K levels in a row (default 1)")
-            ->check(Whole(1, "a level count from 1"));
+    CLI::Option* levels = app.add_option("--levels", options.levels, "With --autoplay: play K levels in a row (default 1)")
+        ->check(Whole(1, "a level count from 1"));
     app.add_option("--frames", options.frames, "Stop after N frames")
         ->check(Whole(0, "a frame count from 0"));
     app.add_option("--fixed-dt", fixedDt, "Every frame lasts S seconds (above 0, at most 1)");

@@ -72,8 +72,8 @@ int Run(const StumpcutOptions& options)
     ApplicationConfigFromOptions config = MakeConfig(options);
     Engine::Application::Initialise(std::move(config.config));
     // Recorded footage is for players to see: a dev build's menu button stays out of it unless asked for.
-    const bool debugMenu =
-        options.debugMenu || !options.debugPage.empty() || (DEBUG_MENU_BUILD && options.recordDir.empty());
+    const bool debugMenu = options.debugMenu || !options.debugPage.empty() ||
+                           (DEBUG_MENU_BUILD && options.recordDir.empty());
     if (debugMenu)
         GameDebugMenu::StartCollectingLogs();
     try
