@@ -21,8 +21,6 @@
 #include <new>
 #include <vector>
 
-
-
 namespace
 {
 int32_t PiecesReleased()
@@ -90,6 +88,15 @@ int main()
         "median frame CPU: %.3f ms (all frames), %.3f ms (frames with pieces in the air, %zu of them)\n",
         Median(allFrames), Median(piecesInAir), piecesInAir.size());
     std::printf("max frame CPU: %.3f ms\n", *std::max_element(allFrames.begin(), allFrames.end()));
+    // The first frame lays out and draws the start screen for the first time: part of the start-up.
+    if (allFrames.size() > 1)
+    {
+        const auto worst = std::max_element(allFrames.begin() + 1, allFrames.end());
+        std::printf(
+            "max frame CPU after the first: %.3f ms (frame %td); frames over 2 ms: %td\n", *worst,
+            worst - allFrames.begin(),
+            std::count_if(allFrames.begin() + 1, allFrames.end(), [](double ms) { return ms > 2.0; }));
+    }
     std::printf("quiet frames: %lld, heap allocations in them: %lld (%.2f a frame, at most %lld in one)\n",
                 static_cast<long long>(quietFrames), static_cast<long long>(quietAllocations),
                 quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0,

@@ -1,108 +1,148 @@
-// Levels headless with the null renderer. First the scripted finger plays twelve levels in a row (level
-// changes included) and the worst frame of the whole run is printed. Then, from where it ends, each level
-// in turn is made the next one and the game loads its stage (the clearing, the level's stump, the forest)
-// over a fresh game scene, unloading the previous stage first: each change's worst frame and frame
-// count, and the worst frame of all of them.
-#include "framework/FrameworkTypes.h"
-#include "game/Autoplay.h"
-#include "game/GameManager.h"
-#include "game/GameTypes.h"
-#include "gameplay/levels/SceneHandler.h"
-#include "gameplay/progress/GameProgressManager.h"
-
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
+// A level change on the null platform: the previous stage (start, stump and final scenes) unloaded and
+// the next one generated from the difficulty table, stepping frames until the stage's callback. An
+// iteration is one level change; `worst frame ms` is the slowest single frame met over all of them.
+// The stump scenes are synthetic: `pieces` objects under rings, the size of a large stump scene.
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/testing/World.h"
+#include "framework/FrameworkTypes.h"
+#include "gameplay/levels/MultiSceneListData.h"
+#include "gameplay/levels/SceneHandler.h"
+#include "gameplay/levels/StageDifficultyData.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
-constexpr int32_t LEVELS = 12;
-constexpr int32_t ROUNDS = 3;       // every level's change is timed this many times; the worst is kept
-constexpr int32_t MAX_FRAMES = 600; // a change that takes longer has failed
+namespace fs = std::filesystem;
+using nlohmann::json;
 
-double StepMs()
+void Write(const fs::path& file, const json& value)
 {
-    const auto start = std::chrono::steady_clock::now();
-    Engine::Application::Step();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << value.dump();
 }
-} // namespace
 
-int main()
+json Root(const std::string& name, json children = json::array())
+{
+    return {{"name", name},
+            {"components", json::array({{{"type", "PXGameplay::SceneRoot"},
+                                         {"m_startPosition", {0, 0, -2}},
+                                         {"m_endPosition", {0, 0, 2}}}})},
+            {"children", std::move(children)}};
+}
+
+void WriteScene(const fs::path& assets, const std::string& name, int pieces)
+{
+    json rings = json::array();
+    for (int ring = 0; ring < 6; ++ring)
+    {
+        json children = json::array();
+        for (int piece = 0; piece < pieces / 6; ++piece)
+            children.push_back({{"name", "Piece" + std::to_string(piece)},
+                                {"transform", {{"position", {piece * 0.1, ring * 0.2, 0}}}}});
+        rings.push_back({{"name", "Ring" + std::to_string(ring)}, {"children", children}});
+    }
+    Write(assets / "Scenes" / (name + ".scene.json"),
+          {{"name", name}, {"objects", json::array({Root(name + "Root", rings)})}});
+}
+
+// The asset folder of one run: 8 stump scenes in three pools, a start and a final scene.
+struct StageAssets
+{
+    fs::path path = fs::temp_directory_path() / ("stumpcut-bench-levels-" + std::to_string(::getpid()));
+
+    explicit StageAssets(int pieces)
+    {
+        json names = json::array({"Start", "Final"});
+        WriteScene(path, "Start", 60);
+        WriteScene(path, "Final", 60);
+        json pools = json::array();
+        for (int pool = 0; pool < 3; ++pool)
+        {
+            json scenes = json::array();
+            for (int i = 0; i < 3; ++i)
+            {
+                const std::string name = "Stump" + std::to_string(pool) + std::to_string(i);
+                WriteScene(path, name, pieces);
+                names.push_back(name);
+                scenes.push_back({{"m_name", name}});
+            }
+            pools.push_back({{"clientId", "pool" + std::to_string(pool)}, {"scenes", scenes}});
+        }
+        Write(path / "Scenes" / "scenes.json", {{"scenes", names}});
+        Write(path / "Resources" / "Levels" / "Pools.asset.json",
+              {{"type", "PXGameplay::MultiSceneListData"}, {"levels", pools}});
+        Write(path / "Resources" / "Levels" / "Overrides.asset.json",
+              {{"type", "PXGameplay::MultiSceneListData"},
+               {"levels",
+                json::array({{{"clientId", "first"}, {"scenes", json::array({{{"m_name", "Stump00"}}})}}})}});
+        Write(path / "Resources" / "Levels" / "Table.asset.json",
+              {{"type", "PXGameplay::StageDifficultyData"},
+               {"levels",
+                json::array({{{"difficulties", {0}}}, {{"difficulties", {1}}}, {{"difficulties", {2}}}})}});
+    }
+    ~StageAssets()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+void BM_LevelChange(benchmark::State& state)
 {
     PXCore::RegisterFrameworkTypes();
-    RegisterGameTypes();
-    Engine::Log::SetConsoleEnabled(false);
-    Engine::Testing::World world(1.0 / 60.0);
-    Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(), Engine::LoadSceneMode::Single);
-    {
-        Autoplay autoplay(LEVELS);
-        // The first frame starts the game (the start screen, the game scene and the first stage).
-        autoplay.BeforeFrame();
-        const double firstFrame = StepMs();
-        double worstPlay = 0.0;
-        int64_t frames = 1, worstFrame = 0;
-        while (!autoplay.Done())
-        {
-            autoplay.BeforeFrame();
-            const double ms = StepMs();
-            if (ms > worstPlay)
-            {
-                worstPlay = ms;
-                worstFrame = frames;
-            }
-            ++frames;
-        }
-        std::printf(
-            "%d levels played in %lld frames, every reveal reached: %s; first frame %.3f ms, worst frame "
-            "after it %.3f ms (frame %lld)\n",
-            LEVELS, static_cast<long long>(frames), autoplay.RevealReached() ? "yes" : "no", firstFrame,
-            worstPlay, static_cast<long long>(worstFrame));
-        if (!autoplay.RevealReached())
-            return 1;
-    }
+    const StageAssets assets(static_cast<int>(state.range(0)));
+    Engine::Testing::World world{1.0 / 60.0, {720.0f, 1280.0f}, assets.path};
+    Engine::GameObject::Create("Boot"); // the scene that stays while stages come and go
+
+    PXGameplay::SceneHandler& handler = *PXGameplay::SceneHandler::Instance();
+    PXGameplay::SceneHandler::Settings settings;
+    settings.loader = PXGameplay::SceneHandler::MULTI_SCENE_DIFFICULTY_SCALE;
+    settings.sceneStartOffset = {0.0f, 0.0f, 1.0f};
+    settings.startScene.m_name = "Start";
+    settings.finalScene.m_name = "Final";
+    settings.multiOverrideList = Engine::Resources::Load<PXGameplay::MultiSceneListData>("Levels/Overrides");
+    settings.multiDifficultyList = Engine::Resources::Load<PXGameplay::MultiSceneListData>("Levels/Pools");
+    settings.difficultyData = Engine::Resources::Load<PXGameplay::StageDifficultyData>("Levels/Table");
+    handler.Configure(settings);
 
     double worst = 0.0;
-    for (int32_t level = 0; level < LEVELS; ++level)
+    int stage = 0;
+    auto step = [&]
     {
-        double levelWorst = 0.0;
-        int32_t frames = 0;
-        std::string stump;
-        for (int32_t round = 0; round < ROUNDS; ++round)
-        {
-            // Another level first, so this level's stage is loaded afresh every round.
-            PXGameplay::GameProgressManager::Instance()->OverrideLevel(round % 2 == 0 ? level
-                                                                                      : LEVELS + level);
-            GameManager::Instance()->LoadGameScene(GameManager::GameSceneUse::Backdrop);
-            frames = 0;
-            do
-            {
-                levelWorst = std::max(levelWorst, StepMs());
-                ++frames;
-            } while (!GameManager::Instance()->StageReady() && frames < MAX_FRAMES);
-            for (int i = 0; i < 3; ++i) // the frames after: the first updates of the new objects
-                levelWorst = std::max(levelWorst, StepMs());
-            if (frames >= MAX_FRAMES)
-            {
-                std::printf("level %d: the stage did not load within %d frames\n", level, MAX_FRAMES);
-                return 1;
-            }
-            const auto& names = PXGameplay::SceneHandler::Instance()->GetLoadedSceneNames(
-                GameManager::Instance()->StageLevel());
-            stump = names.size() > 1 ? names[1] : "?";
-        }
-        std::printf("level %2d (%s): worst frame %.3f ms, stage ready after %d frames\n", level,
-                    stump.c_str(), levelWorst, frames);
-        worst = std::max(worst, levelWorst);
+        const auto start = std::chrono::steady_clock::now();
+        world.Step();
+        worst = std::max(
+            worst,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    bool loaded = false;
+    handler.LoadStage(
+        stage, [&] { loaded = true; }, true);
+    while (!loaded)
+        world.Step();
+    worst = 0.0;
+    for (auto _ : state)
+    {
+        loaded = false;
+        handler.UnloadStage(stage);
+        handler.LoadStage(++stage, [&] { loaded = true; });
+        while (!loaded)
+            step();
+        step(); // the frame after, where a game starts playing
     }
-    std::printf("worst frame of a level change (stage of three scenes loaded, previous unloaded, fresh game "
-                "scene): %.3f ms\n",
-                worst);
-    return 0;
+    state.counters["worst frame ms"] = worst;
 }
+BENCHMARK(BM_LevelChange)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

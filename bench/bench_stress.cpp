@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -29,8 +30,6 @@
 #include <unistd.h>
 #include <vector>
 
-
-
 namespace
 {
 constexpr int RINGS = 5;
@@ -38,7 +37,7 @@ constexpr int GAME_WEDGES = 8; // the game's wedge meshes; bigger stumps reuse t
 constexpr int RUNS = 3;
 constexpr int STEADY_FRAMES = 120;
 constexpr int FLIGHT_FRAMES = 60;
-constexpr int LOAD_FRAMES = 4; // the frame that asks for the load and the frames that settle it
+constexpr int SETTLE_FRAMES = 3; // after the load is done: its Start frame and the first physics steps
 
 nlohmann::json Piece(const std::string& name, const std::string& mesh, float angle, float radius, float y)
 {
@@ -125,6 +124,7 @@ double Median(std::vector<double> values)
 struct Figures
 {
     double load1 = 1e9, load2 = 1e9; // the two worst load frames
+    double loadFrames = 1e9;         // frames from the request to the load being done
     double steady = 1e9;             // median steady frame
     double flight = 1e9;             // median frame with every piece in flight
     double flightMax = 1e9;
@@ -135,6 +135,7 @@ struct Figures
     {
         load1 = std::min(load1, run.load1);
         load2 = std::min(load2, run.load2);
+        loadFrames = std::min(loadFrames, run.loadFrames);
         steady = std::min(steady, run.steady);
         flight = std::min(flight, run.flight);
         flightMax = std::min(flightMax, run.flightMax);
@@ -163,9 +164,12 @@ Figures StumpRun(int pieces)
     Engine::Testing::World world(1.0 / 60.0, {720.0f, 1280.0f}, assets.Folder());
     world.Step(10);
     Figures figures;
-    Engine::SceneManager::LoadSceneAsync("Stress", Engine::LoadSceneMode::Additive);
+    const auto operation = Engine::SceneManager::LoadSceneAsync("Stress", Engine::LoadSceneMode::Additive);
     std::vector<double> load;
-    for (int i = 0; i < LOAD_FRAMES; ++i)
+    while (!operation->IsDone())
+        load.push_back(Step().ms);
+    figures.loadFrames = static_cast<double>(load.size());
+    for (int i = 0; i < SETTLE_FRAMES; ++i)
         load.push_back(Step().ms);
     std::sort(load.rbegin(), load.rend());
     figures.load1 = load[0];
@@ -205,6 +209,7 @@ Figures ObjectsRun(int objects)
     figures.load1 =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     figures.load2 = Step().ms;
+    figures.loadFrames = 1;
     world.Step(30);
     SteadyFrames(figures);
     figures.flight = figures.flightMax = 0.0;
@@ -219,8 +224,9 @@ void Report(const char* what, int count, const std::function<Figures(int)>& run)
     Figures best;
     for (int i = 0; i < RUNS; ++i)
         best.Keep(run(count));
-    std::printf("%-8s %6d  %9.3f %9.3f  %9.3f  %9.3f %9.3f  %9.3f  %8.2f\n", what, count, best.load1,
-                best.load2, best.steady, best.flight, best.flightMax, best.destroy, best.quietAllocations);
+    std::printf("%-8s %6d  %9.3f %9.3f %6.0f  %9.3f  %9.3f %9.3f  %9.3f  %8.2f\n", what, count, best.load1,
+                best.load2, best.loadFrames, best.steady, best.flight, best.flightMax, best.destroy,
+                best.quietAllocations);
     std::fflush(stdout);
 }
 } // namespace
@@ -229,10 +235,12 @@ int main()
 {
     Engine::Log::SetConsoleEnabled(false);
     std::printf(
-        "times in ms; load = the two worst frames of a scene load (objects: creating them, then the next "
-        "frame); allocs = heap allocations per steady frame\n");
-    std::printf("%-8s %6s  %9s %9s  %9s  %9s %9s  %9s  %8s\n", "scene", "N", "load1", "load2", "steady",
-                "flight", "flightMax", "destroy", "allocs");
+        "times in ms; load = the two worst frames of a scene load and the %d after it (objects: creating "
+        "them, then the next frame); frames = frames the load took; allocs = heap allocations per steady "
+        "frame; the load budget is %.1f ms a frame\n",
+        SETTLE_FRAMES, Engine::SceneManager::DEFAULT_ASYNC_LOAD_BUDGET * 1000.0);
+    std::printf("%-8s %6s  %9s %9s %6s  %9s  %9s %9s  %9s  %8s\n", "scene", "N", "load1", "load2", "frames",
+                "steady", "flight", "flightMax", "destroy", "allocs");
     for (int pieces : {80, 320, 1280})
         Report("pieces", pieces, StumpRun);
     for (int objects : {2000, 8000, 32000})

@@ -82,7 +82,8 @@ void GameManager::LoadGameScene(GameSceneUse use)
     {
         if (Engine::SceneManager::GetSceneByName(GAME_SCENE))
             Engine::SceneManager::UnloadSceneAsync(GAME_SCENE);
-        Engine::SceneManager::LoadScene(GAME_SCENE, Engine::LoadSceneMode::Additive);
+        // Spread over frames within the load budget, so the screens in front never miss a frame.
+        Engine::SceneManager::LoadSceneAsync(GAME_SCENE, Engine::LoadSceneMode::Additive);
         m_gameSceneLoading = true;
     }
     m_gameSceneReady = false;

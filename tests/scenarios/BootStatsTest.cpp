@@ -8,64 +8,15 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/World.h"
+#include "testing/StoredForm.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <zlib.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace
 {
-// Plain decoders, independent of the save store's own: standard Base64 and a GZip stream.
-std::string DecodeBase64(const std::string& text)
-{
-    static const std::string ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    uint32_t bits = 0;
-    int count = 0;
-    for (char c : text)
-    {
-        if (c == '=')
-            break;
-        const size_t value = ALPHABET.find(c);
-        if (value == std::string::npos)
-            throw std::runtime_error("not Base64");
-        bits = (bits << 6) | static_cast<uint32_t>(value);
-        count += 6;
-        if (count >= 8)
-        {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xff);
-        }
-    }
-    return out;
-}
-
-std::string Gunzip(const std::string& bytes)
-{
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) // 16: a gzip header and trailer, not raw zlib
-        throw std::runtime_error("inflateInit2");
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    std::string out;
-    char chunk[4096];
-    int result = Z_OK;
-    while (result == Z_OK)
-    {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof(chunk);
-        result = inflate(&stream, Z_NO_FLUSH);
-        out.append(chunk, sizeof(chunk) - stream.avail_out);
-    }
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        throw std::runtime_error("not a whole GZip stream");
-    return out;
-}
-
 struct BootStatsScenario : ::testing::Test
 {
     BootStatsScenario()
@@ -94,7 +45,7 @@ struct BootStatsScenario : ::testing::Test
         const nlohmann::json wrapper = nlohmann::json::parse(Engine::Prefs::GetString("BUCKET_USE_STATS"));
         EXPECT_EQ(wrapper.at("version"), "0.0.1.0");
         EXPECT_EQ(wrapper.at("compressed"), true);
-        return nlohmann::json::parse(Gunzip(DecodeBase64(wrapper.at("data").get<std::string>())));
+        return StoredForm::BucketValues(Engine::Prefs::GetString("BUCKET_USE_STATS"));
     }
 
     Engine::Testing::World world;

@@ -56,6 +56,15 @@ struct CuttingPlayScenario : ::testing::Test
         }
         return done();
     }
+    // Steps `frames` frames, then on until the scene loads they asked for are done (the game's loads
+    // spread over a few frames) and through the frame that starts the new objects.
+    void StepThroughLoads(int32_t frames)
+    {
+        world.Step(frames);
+        ASSERT_TRUE(StepUntil([] { return !Engine::SceneManager::IsLoading(); }, 30))
+            << "a scene load is still not done";
+        world.Step();
+    }
     void Press() { input.Press(Engine::Time::FrameCount(), 0, finger); }
     void Release() { input.Release(Engine::Time::FrameCount(), 0, finger); }
     void MoveBy(Engine::Vec2 delta)
@@ -144,9 +153,9 @@ struct CuttingPlayScenario : ::testing::Test
     {
         Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(),
                                            Engine::LoadSceneMode::Single);
-        world.Step(3);
+        StepThroughLoads(3);
         PXUserInterface::ScreenManager::Instance()->GetCurrentScreen().As<StartScreen>()->StartGame();
-        world.Step(2);
+        StepThroughLoads(2);
         Stump* stump = Engine::Object::FindObjectOfType<Stump>().Get();
         Chainsaw* chainsaw = Engine::Object::FindObjectOfType<Chainsaw>().Get();
         ASSERT_TRUE(stump && chainsaw);
@@ -208,14 +217,14 @@ int32_t CountPieces(const Stump& stump)
 TEST_F(CuttingPlayScenario, FromBootToTheRevealWithTheFingerAlone)
 {
     Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(), Engine::LoadSceneMode::Single);
-    world.Step(3);
+    StepThroughLoads(3);
     auto screens = PXUserInterface::ScreenManager::Instance();
     ASSERT_TRUE(screens->GetCurrentScreen().As<StartScreen>());
     ExpectAStillGameSceneSeenFromTheInitialView(world);
     const Engine::Ref<Stump> backdrop = Engine::Object::FindObjectOfType<Stump>();
     ASSERT_TRUE(backdrop);
     screens->GetCurrentScreen().As<StartScreen>()->StartGame();
-    world.Step(2);
+    StepThroughLoads(2);
     ASSERT_TRUE(screens->GetCurrentScreen().As<GameScreen>());
     EXPECT_FALSE(backdrop) << "the play cuts a fresh stump";
     EXPECT_FALSE(HintShown()) << "no hint through the intro";
@@ -276,7 +285,7 @@ TEST_F(CuttingPlayScenario, FromBootToTheRevealWithTheFingerAlone)
     // the next level's whole stump, and a new play cuts a fresh stump of that level again.
     ASSERT_TRUE(screens->GetCurrentScreen().As<LevelCompleteScreen>());
     screens->GetCurrentScreen().As<LevelCompleteScreen>()->ResetGame();
-    world.Step();
+    StepThroughLoads(1);
     ASSERT_TRUE(screens->GetCurrentScreen().As<StartScreen>());
     EXPECT_FALSE(played) << "the finished play is gone";
     ExpectAStillGameSceneSeenFromTheInitialView(world);
@@ -286,7 +295,7 @@ TEST_F(CuttingPlayScenario, FromBootToTheRevealWithTheFingerAlone)
     const int32_t nextPieces = CountPieces(*next);
     EXPECT_GT(nextPieces, 0);
     screens->GetCurrentScreen().As<StartScreen>()->StartGame();
-    world.Step(2);
+    StepThroughLoads(2);
     std::vector<Engine::Ref<Stump>> stumps = Engine::Object::FindObjectsOfType<Stump>();
     ASSERT_EQ(stumps.size(), 1u);
     EXPECT_FALSE(next) << "the play cuts a fresh stump";

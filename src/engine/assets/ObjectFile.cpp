@@ -59,24 +59,46 @@ class TreeBuilder final : public RefResolver
 public:
     TreeBuilder(std::string file, bool rootsByName) : m_file(std::move(file)), m_rootsByName(rootsByName) {}
 
-    std::unique_ptr<GameObject> BuildRoot(const json& node, const std::string& defaultName)
+    // Queues the trees; `out` must stay where it is until every node is built.
+    void Begin(const json* const* nodes, std::unique_ptr<GameObject>* out, size_t count,
+               const std::string& defaultName)
     {
-        std::unique_ptr<GameObject> root;
-        BuildNode(node, "", nullptr, &root, defaultName, 0);
-        return root;
+        for (size_t i = count; i-- > 0;)
+            m_work.push_back({nodes[i], {}, nullptr, &out[i], defaultName, 0});
     }
 
-    void ReadFields()
+    // One node of the trees made (children are queued, so building never recurses), then one
+    // component's fields read at a time once every object exists; false when nothing is left.
+    bool Step()
     {
-        for (const PendingFields& pending : m_pending)
+        if (!m_work.empty())
         {
-            const TypeInfo& type = pending.component->GetType();
-            const FieldSite site{m_file, pending.object, type.Name()};
-            FieldLoader loader(*pending.values, site, this);
-            type.LoadFields(*pending.component, loader);
-            loader.WarnUnused({"type", "enabled"});
+            Work work = std::move(m_work.back());
+            m_work.pop_back();
+            BuildNode(work);
+            return true;
         }
-        m_pending.clear();
+        if (m_nextFields < m_pending.size())
+        {
+            ReadFields(m_pending[m_nextFields++]);
+            return true;
+        }
+        return false;
+    }
+
+    bool Done() const { return m_work.empty() && m_nextFields == m_pending.size(); }
+
+    void BuildObjects()
+    {
+        while (!m_work.empty())
+            Step();
+    }
+
+    void Finish()
+    {
+        while (Step())
+        {
+        }
     }
 
     GameObject* FindObject(std::string_view path) const override
@@ -116,17 +138,37 @@ public:
     }
 
 private:
-    GameObject& BuildNode(const json& node, const std::string& parentPath, Transform* parent,
-                          std::unique_ptr<GameObject>* rootOut, const std::string& defaultName, int depth)
+    struct Work
     {
-        // Building recurses once per level (and so do copying and destroying the tree later).
-        if (depth > ObjectFile::MAX_DEPTH)
+        const json* node;
+        std::string parentPath;
+        Transform* parent;
+        std::unique_ptr<GameObject>* rootOut;
+        std::string defaultName;
+        int depth;
+    };
+
+    void ReadFields(const PendingFields& pending)
+    {
+        const TypeInfo& type = pending.component->GetType();
+        const FieldSite site{m_file, pending.object, type.Name()};
+        FieldLoader loader(*pending.values, site, this);
+        type.LoadFields(*pending.component, loader);
+        loader.WarnUnused({"type", "enabled"});
+    }
+
+    void BuildNode(const Work& work)
+    {
+        const json& node = *work.node;
+        const std::string& parentPath = work.parentPath;
+        // Copying and destroying a tree recurse once per level, so the depth stays bounded.
+        if (work.depth > ObjectFile::MAX_DEPTH)
             Fail(m_file, parentPath,
                  "children are nested deeper than " + std::to_string(ObjectFile::MAX_DEPTH) +
                      " levels; the file is refused");
         if (!node.is_object())
             Fail(m_file, parentPath, "expected an object, got " + Detail::DescribeJson(node));
-        std::string name = defaultName;
+        std::string name = work.defaultName;
         const auto nameIt = node.find("name");
         if (nameIt != node.end())
         {
@@ -163,14 +205,14 @@ private:
             created = GameObject::CreateDetached(name, rect ? GameObject::TransformKind::Rect
                                                             : GameObject::TransformKind::Plain);
         }
-        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
 
         GameObject& object = *created;
-        if (parent)
-            parent->Internal_AdoptChild(std::move(created));
+        if (work.parent)
+            work.parent->Internal_AdoptChild(std::move(created));
         else
         {
-            *rootOut = std::move(created);
+            *work.rootOut = std::move(created);
             m_roots.push_back(&object);
         }
 
@@ -198,15 +240,16 @@ private:
         }
         if (const auto it = node.find("components"); it != node.end())
             AddComponents(*it, object, fromTemplate, path);
+        keys.WarnUnused({"template", "transform", "rectTransform", "components", "children"});
         if (const auto it = node.find("children"); it != node.end())
         {
             if (!it->is_array())
                 Fail(m_file, path, "\"children\" must be a list, got " + Detail::DescribeJson(*it));
-            for (const json& child : *it)
-                BuildNode(child, path, &object.Transform(), nullptr, "GameObject", depth + 1);
+            // Last first, so the children are built in their order, each subtree before the next.
+            for (size_t i = it->size(); i-- > 0;)
+                m_work.push_back(
+                    {&(*it)[i], path, &object.Transform(), nullptr, "GameObject", work.depth + 1});
         }
-        keys.WarnUnused({"template", "transform", "rectTransform", "components", "children"});
-        return object;
     }
 
     void ApplyTransform(const json& values, Transform& transform, RectTransform* rect,
@@ -307,7 +350,9 @@ private:
     std::string m_file;
     bool m_rootsByName;
     std::vector<GameObject*> m_roots;
+    std::vector<Work> m_work; // nodes still to build, the next one last
     std::vector<PendingFields> m_pending;
+    size_t m_nextFields = 0;
 };
 
 json WriteNode(const GameObject& object, FieldWriter& writer)
@@ -366,25 +411,97 @@ std::unique_ptr<GameObject> ObjectFile::BuildTree(const json& tree, const std::s
     if (!tree.is_object())
         throw AssetError(file + ": expected an object tree, got " + Detail::DescribeJson(tree));
     TreeBuilder builder(file, false);
-    std::unique_ptr<GameObject> root = builder.BuildRoot(tree, defaultName);
+    std::unique_ptr<GameObject> root;
+    const json* node = &tree;
+    builder.Begin(&node, &root, 1, defaultName);
+    builder.BuildObjects();
     if (publish)
         publish(*root);
-    builder.ReadFields();
+    builder.Finish();
     return root;
 }
 
 std::vector<std::unique_ptr<GameObject>> ObjectFile::BuildRoots(const json& objects, const std::string& file)
 {
+    SceneFileBuilder builder(objects, file);
+    while (builder.Step())
+    {
+    }
+    return builder.TakeRoots();
+}
+
+struct SceneFileBuilder::Parts
+{
+    explicit Parts(const std::string& file) : builder(file, true) {}
+    TreeBuilder builder;
+    std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+SceneFileBuilder::SceneFileBuilder(const json& objects, const std::string& file)
+{
     RegisterEngineTypes();
     if (!objects.is_array())
         throw AssetError(file + ": \"objects\" must be a list, got " + Detail::DescribeJson(objects));
-    TreeBuilder builder(file, true);
-    std::vector<std::unique_ptr<GameObject>> roots;
-    roots.reserve(objects.size());
+    m_parts = std::make_unique<Parts>(file);
+    m_parts->roots.resize(objects.size());
+    std::vector<const json*> nodes;
+    nodes.reserve(objects.size());
     for (const json& node : objects)
-        roots.push_back(builder.BuildRoot(node, "GameObject"));
-    builder.ReadFields();
-    return roots;
+        nodes.push_back(&node);
+    m_parts->builder.Begin(nodes.data(), m_parts->roots.data(), nodes.size(), "GameObject");
+
+    // Every object is one step and so is every component's fields; a walk over the lists counts them
+    // (a template's own objects come in the step that copies it).
+    std::vector<const json*> walk(nodes.begin(), nodes.end());
+    while (!walk.empty())
+    {
+        const json& node = *walk.back();
+        walk.pop_back();
+        ++m_steps;
+        if (!node.is_object())
+            continue;
+        if (const auto it = node.find("components"); it != node.end() && it->is_array())
+            m_steps += it->size();
+        if (const auto it = node.find("children"); it != node.end() && it->is_array())
+            for (const json& child : *it)
+                walk.push_back(&child);
+    }
+}
+
+SceneFileBuilder::~SceneFileBuilder() = default;
+
+bool SceneFileBuilder::Step()
+{
+    if (!m_parts->builder.Step())
+        return false;
+    ++m_done;
+    return true;
+}
+
+bool SceneFileBuilder::HasComponentOf(const TypeInfo& type) const
+{
+    for (const std::unique_ptr<GameObject>& root : m_parts->roots)
+        if (root && !root->VisitTree(true,
+                                     [&](const GameObject& object)
+                                     {
+                                         for (const auto& component : object.Components())
+                                             if (component->GetType().IsA(type))
+                                                 return false;
+                                         return true;
+                                     }))
+            return true;
+    return false;
+}
+
+bool SceneFileBuilder::Done() const
+{
+    return m_parts->builder.Done();
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneFileBuilder::TakeRoots()
+{
+    m_parts->builder.Finish();
+    return std::move(m_parts->roots);
 }
 
 std::unique_ptr<Object> ObjectFile::BuildDataAsset(const json& values, const std::string& file)
@@ -432,15 +549,120 @@ json ObjectFile::WriteScene(const Scene& scene)
 
 std::string ObjectFile::ReadFile(const std::filesystem::path& path, const std::string& label)
 {
-    std::ifstream in(path, std::ios::binary);
+    // Straight into one string of the file's size: no stream buffer copies on the way.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         throw AssetError(label + ": the file cannot be read");
-    std::ostringstream content;
-    content << in.rdbuf();
+    const std::streamoff size = in.tellg();
+    std::string content;
+    if (size > 0)
+    {
+        content.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(content.data(), size);
+        if (in.gcount() != size)
+            throw AssetError(label + ": the file cannot be read");
+    }
+    else
+    {
+        // A file that reports no size (a pipe, a special file) is read as a stream.
+        in.clear();
+        in.seekg(0);
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad())
         throw AssetError(label + ": the file cannot be read");
-    return content.str();
+    return content;
 }
+
+namespace
+{
+// Builds the document from the parser's events, refusing nesting past a depth as it goes. Cheaper than
+// the parser's own builder with a per-value callback, which the depth check would otherwise need.
+class DocumentReader
+{
+public:
+    DocumentReader(const std::string& label, size_t maxDepth) : m_label(label), m_maxDepth(maxDepth) {}
+
+    json& Document() { return m_root; }
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool value) { return Value(value); }
+    bool number_integer(json::number_integer_t value) { return Value(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return Value(value); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return Value(value); }
+    bool string(json::string_t& value) { return Value(std::move(value)); }
+    bool binary(json::binary_t& value) { return Value(json::binary(std::move(value))); }
+    bool start_object(std::size_t)
+    {
+        Open(json::value_t::object);
+        return true;
+    }
+    bool key(json::string_t& name)
+    {
+        m_member = &(*m_open.back())[name];
+        return true;
+    }
+    bool end_object()
+    {
+        m_open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        Open(json::value_t::array);
+        return true;
+    }
+    bool end_array()
+    {
+        m_open.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e)
+    {
+        throw AssetError(m_label + " does not parse: " + e.what());
+    }
+
+private:
+    template <class V> bool Value(V&& value)
+    {
+        Place(json(std::forward<V>(value)));
+        return true;
+    }
+
+    json* Place(json&& value)
+    {
+        if (m_open.empty())
+        {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        json& open = *m_open.back();
+        if (open.is_array())
+        {
+            open.get_ref<json::array_t&>().push_back(std::move(value));
+            return &open.get_ref<json::array_t&>().back();
+        }
+        *m_member = std::move(value);
+        return m_member;
+    }
+
+    void Open(json::value_t type)
+    {
+        if (m_open.size() >= m_maxDepth)
+            throw AssetError(m_label + ": values are nested deeper than " + std::to_string(m_maxDepth) +
+                             " levels (children may be nested " + std::to_string(ObjectFile::MAX_DEPTH) +
+                             " levels deep); the file is refused");
+        m_open.push_back(Place(json(type)));
+    }
+
+    const std::string& m_label;
+    size_t m_maxDepth;
+    json m_root;
+    std::vector<json*> m_open; // the objects and arrays being filled, innermost last
+    json* m_member = nullptr;  // where the value after a key goes
+};
+} // namespace
 
 json ObjectFile::ParseFile(const std::filesystem::path& path, const std::string& label)
 {
@@ -448,22 +670,9 @@ json ObjectFile::ParseFile(const std::filesystem::path& path, const std::string&
     // Copying and writing a JSON value recurse once per level, so a file nested too deep would
     // overflow the stack long after it parsed; the parser itself does not recurse, so it can refuse
     // it here. Each level of children takes two JSON levels (the object and its "children" list).
-    const int maxJsonDepth = 2 * MAX_DEPTH + 32;
-    const json::parser_callback_t refuseDeep = [&](int depth, json::parse_event_t, json&)
-    {
-        if (depth > maxJsonDepth)
-            throw AssetError(label + ": values are nested deeper than " + std::to_string(maxJsonDepth) +
-                             " levels (children may be nested " + std::to_string(MAX_DEPTH) +
-                             " levels deep); the file is refused");
-        return true;
-    };
-    try
-    {
-        return json::parse(text, refuseDeep, true, true);
-    }
-    catch (const json::exception& e)
-    {
-        throw AssetError(label + " does not parse: " + e.what());
-    }
+    const size_t maxJsonDepth = 2 * MAX_DEPTH + 32;
+    DocumentReader reader(label, maxJsonDepth);
+    json::sax_parse(text, &reader, json::input_format_t::json, true, true);
+    return std::move(reader.Document());
 }
 } // namespace Engine

@@ -12,6 +12,7 @@ namespace Engine
 class GameObject;
 class Object;
 class Scene;
+class TypeInfo;
 
 // The object-file format of templates and scenes:
 //   {"name", "active", "tag", "layer", "transform": {"position", "rotation", "scale"} |
@@ -47,5 +48,35 @@ public:
     // The whole file; AssetError when it cannot be read or does not parse. JSON comments are allowed.
     static std::string ReadFile(const std::filesystem::path& path, const std::string& label);
     static nlohmann::json ParseFile(const std::filesystem::path& path, const std::string& label);
+};
+
+// A scene file's roots built a step at a time, so that a large scene can spread over frames: each step
+// makes one object (a template instance with all its own objects), or, once every object exists, reads
+// one component's fields. Nothing wakes; the roots are detached until placed in a scene. `objects` must
+// outlive the builder. A broken node throws AssetError from the step that meets it.
+class SceneFileBuilder
+{
+public:
+    SceneFileBuilder(const nlohmann::json& objects, const std::string& file);
+    ~SceneFileBuilder();
+    SceneFileBuilder(const SceneFileBuilder&) = delete;
+    SceneFileBuilder& operator=(const SceneFileBuilder&) = delete;
+
+    // False once there is nothing left to do.
+    bool Step();
+    bool Done() const;
+    // The steps the file's lists promise and those taken so far (for progress).
+    size_t StepCount() const { return m_steps; }
+    size_t StepsDone() const { return m_done; }
+    // Whether a component of the type (or a subclass) is on an object built so far.
+    bool HasComponentOf(const TypeInfo& type) const;
+    // Finishes what is left and hands the roots over, in file order.
+    std::vector<std::unique_ptr<GameObject>> TakeRoots();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+    size_t m_steps = 0;
+    size_t m_done = 0;
 };
 } // namespace Engine

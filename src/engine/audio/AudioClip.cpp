@@ -9,7 +9,29 @@ namespace Engine
 {
 AudioClip::AudioClip() : m_data(std::make_unique<Audio::ClipData>()) {}
 
-AudioClip::AudioClip(Audio::ClipData data) : m_data(std::make_unique<Audio::ClipData>(std::move(data))) {}
+AudioClip::AudioClip(Audio::ClipData data)
+    : m_data(std::make_unique<Audio::ClipData>(std::move(data))), m_frames(m_data->Frames()),
+      m_channels(m_data->channels), m_frequency(m_data->sampleRate)
+{
+}
+
+AudioClip::AudioClip(std::string encoded, const Audio::WavReader::Format& format)
+    : m_encoded(std::move(encoded)), m_frames(format.Frames()), m_channels(format.channels),
+      m_frequency(static_cast<int32_t>(format.rate)), m_format(format)
+{
+}
+
+const Audio::ClipData* AudioClip::Internal_Data() const
+{
+    if (!m_data)
+    {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(m_encoded.data());
+        m_data = std::make_unique<Audio::ClipData>(
+            Audio::WavReader::Decode(std::span(bytes, m_encoded.size()), m_format));
+        std::string().swap(m_encoded);
+    }
+    return m_data.get();
+}
 
 std::unique_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int32_t channels,
                                              int32_t frequency)
@@ -30,27 +52,26 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
 
 AudioClip::~AudioClip()
 {
-    if (Audio::AudioSystem* system = Audio::AudioSystem::Current())
+    // A clip never played has nothing a voice could be reading.
+    if (Audio::AudioSystem* system = Audio::AudioSystem::Current(); system && m_data)
         system->RetireClip(std::move(m_data));
 }
 
 float AudioClip::Length() const
 {
-    return m_data->sampleRate > 0
-               ? static_cast<float>(static_cast<double>(m_data->Frames()) / m_data->sampleRate)
-               : 0.0f;
+    return m_frequency > 0 ? static_cast<float>(static_cast<double>(m_frames) / m_frequency) : 0.0f;
 }
 
 int64_t AudioClip::Samples() const
 {
-    return m_data->Frames();
+    return m_frames;
 }
 int32_t AudioClip::Channels() const
 {
-    return m_data->channels;
+    return m_channels;
 }
 int32_t AudioClip::Frequency() const
 {
-    return m_data->sampleRate;
+    return m_frequency;
 }
 } // namespace Engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/audio/WavReader.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
@@ -13,7 +14,9 @@ namespace Audio
 struct ClipData;
 }
 
-// A decoded sound, loaded from a *.wav file under Resources ("Sounds/ButtonPositive") or made in code.
+// A sound, loaded from a *.wav file under Resources ("Sounds/ButtonPositive") or made in code. A file's
+// header is checked when it loads and its samples are decoded once, when the clip is first played, so
+// loading a scene that names many sounds decodes none of them.
 class AudioClip final : public Object
 {
     ENGINE_TYPE(Engine::AudioClip, Engine::Object)
@@ -21,6 +24,8 @@ class AudioClip final : public Object
 public:
     AudioClip();
     explicit AudioClip(Audio::ClipData data);
+    // The bytes of a file that WavReader::Inspect accepted as `format`.
+    AudioClip(std::string encoded, const Audio::WavReader::Format& format);
     // Interleaved samples in [-1, 1]; channels 1 or 2.
     static std::unique_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int32_t channels,
                                              int32_t frequency);
@@ -34,9 +39,16 @@ public:
     int32_t Channels() const;
     int32_t Frequency() const;
 
-    const Audio::ClipData* Internal_Data() const { return m_data.get(); }
+    // The samples, decoded at the first call.
+    const Audio::ClipData* Internal_Data() const;
+    bool Internal_Decoded() const { return m_data != nullptr; }
 
 private:
-    std::unique_ptr<Audio::ClipData> m_data;
+    mutable std::unique_ptr<Audio::ClipData> m_data;
+    mutable std::string m_encoded; // until decoded
+    int64_t m_frames = 0;
+    int32_t m_channels = 1;
+    int32_t m_frequency = 44100;
+    Audio::WavReader::Format m_format;
 };
 } // namespace Engine

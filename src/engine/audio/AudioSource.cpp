@@ -261,10 +261,10 @@ float AudioSource::Time() const
     const uint64_t word = status.word.load(std::memory_order_acquire);
     if (Audio::SourceStatus::SequenceOf(word) != m_stateSequence)
         return static_cast<float>(m_expectTime);
-    const Audio::ClipData* data = DataOf(m_clip);
-    if (!data || data->sampleRate <= 0)
+    const AudioClip* clip = m_clip.Get();
+    if (!clip || clip->Frequency() <= 0)
         return 0.0f;
-    return static_cast<float>(status.position.load(std::memory_order_relaxed) / data->sampleRate);
+    return static_cast<float>(status.position.load(std::memory_order_relaxed) / clip->Frequency());
 }
 
 void AudioSource::SetTime(float seconds)

@@ -99,12 +99,13 @@ void RegisterAudioEngineTypes()
     Resources::RegisterLoader("wav", AudioClip::StaticType(),
                               [](const AssetRequest& request)
                               {
-                                  const std::string bytes = ObjectFile::ReadFile(request.file, request.label);
+                                  std::string bytes = ObjectFile::ReadFile(request.file, request.label);
                                   const auto* begin = reinterpret_cast<const uint8_t*>(bytes.data());
                                   try
                                   {
-                                      return std::make_unique<AudioClip>(Audio::WavReader::Read(
-                                          std::span(begin, bytes.size()), request.label));
+                                      const Audio::WavReader::Format format = Audio::WavReader::Inspect(
+                                          std::span(begin, bytes.size()), request.label);
+                                      return std::make_unique<AudioClip>(std::move(bytes), format);
                                   }
                                   catch (const std::runtime_error& e)
                                   {

@@ -61,6 +61,11 @@ float DecodeSample(const uint8_t* p, uint16_t format, uint16_t bits)
 
 ClipData WavReader::Read(std::span<const uint8_t> bytes, const std::string& label)
 {
+    return Decode(bytes, Inspect(bytes, label));
+}
+
+WavReader::Format WavReader::Inspect(std::span<const uint8_t> bytes, const std::string& label)
+{
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         Fail(label, "not a RIFF/WAVE file");
@@ -123,13 +128,31 @@ ClipData WavReader::Read(std::span<const uint8_t> bytes, const std::string& labe
     if (blockAlign != bytesPerSample * channels)
         Fail(label, "the block size does not match the channels and bits");
 
+    Format out;
+    out.code = format;
+    out.channels = channels;
+    out.bits = bits;
+    out.blockAlign = blockAlign;
+    out.rate = rate;
+    out.dataOffset = static_cast<size_t>(data - bytes.data());
+    out.dataSize = dataSize;
+    return out;
+}
+
+ClipData WavReader::Decode(std::span<const uint8_t> bytes, const Format& format)
+{
     ClipData clip;
-    clip.channels = channels;
-    clip.sampleRate = static_cast<int32_t>(rate);
-    const size_t frames = dataSize / blockAlign;
-    clip.samples.resize(frames * channels);
-    for (size_t i = 0; i < frames * channels; ++i)
-        clip.samples[i] = DecodeSample(data + i * bytesPerSample, format, bits);
+    clip.channels = format.channels;
+    clip.sampleRate = static_cast<int32_t>(format.rate);
+    const size_t bytesPerSample = format.bits / 8;
+    const size_t count = static_cast<size_t>(format.Frames()) * format.channels;
+    if (format.dataOffset + count * bytesPerSample > bytes.size())
+        throw std::out_of_range("WavReader::Decode: the format's samples run past the " +
+                                std::to_string(bytes.size()) + " bytes given");
+    const uint8_t* data = bytes.data() + format.dataOffset;
+    clip.samples.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        clip.samples[i] = DecodeSample(data + i * bytesPerSample, format.code, format.bits);
     return clip;
 }
 } // namespace Engine::Audio

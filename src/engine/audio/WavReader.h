@@ -13,6 +13,24 @@ namespace Engine::Audio
 class WavReader
 {
 public:
+    // What the header says, checked; the samples are the bytes [dataOffset, dataOffset + dataSize).
+    struct Format
+    {
+        uint16_t code = 0; // integer PCM or float
+        uint16_t channels = 0;
+        uint16_t bits = 0;
+        uint16_t blockAlign = 0;
+        uint32_t rate = 0;
+        size_t dataOffset = 0;
+        size_t dataSize = 0;
+
+        int64_t Frames() const { return blockAlign ? static_cast<int64_t>(dataSize / blockAlign) : 0; }
+    };
+
     static ClipData Read(std::span<const uint8_t> bytes, const std::string& label);
+    // The header alone: cheap, and it finds every fault Read would.
+    static Format Inspect(std::span<const uint8_t> bytes, const std::string& label);
+    // The samples of bytes that Inspect accepted as `format`.
+    static ClipData Decode(std::span<const uint8_t> bytes, const Format& format);
 };
 } // namespace Engine::Audio

@@ -56,6 +56,10 @@ public:
     void Internal_Remove(Collider2D& collider, bool notify);
     // Applies pending changes now (bodies' shapes and masses, colliders joining or leaving).
     void Internal_Flush();
+    // Builds Bullet's world ahead of the first body: a scene load does it in a step of its own, so the
+    // frame that wakes the scene's bodies does not pay for it too.
+    void Internal_Prepare() { World(); }
+    bool Internal_Prepared() const { return m_impl != nullptr; }
 
     struct Impl;
 

@@ -70,9 +70,21 @@ struct Physics::Impl
     static constexpr int SOLVER_ITERATIONS = 10;
     static constexpr float DEFAULT_GRAVITY_Y = -9.81f;
 
+    // Contact manifolds and pair algorithms come from pools made with the world (more than that comes
+    // from the heap). Bullet's default of 4,096 each takes 2.4 ms to lay out, the longest part of a
+    // scene's first load; a stump's pieces in flight need far fewer.
+    static constexpr int CONTACT_POOL_SIZE = 1024;
+    static btDefaultCollisionConstructionInfo ConstructionInfo()
+    {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = CONTACT_POOL_SIZE;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = CONTACT_POOL_SIZE;
+        return info;
+    }
+
     Impl();
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{ConstructionInfo()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -7,6 +7,9 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -14,6 +17,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
 #include <filesystem>
 #include <stdexcept>
 
@@ -23,6 +29,16 @@ namespace
 {
 const char* const SCENE_LIST_LABEL = "Scenes/scenes.json";
 
+// A scene file read and parsed, its objects being built detached (nothing wakes before they are placed).
+struct LoadJob
+{
+    std::string name;
+    std::string label;
+    nlohmann::json document;
+    std::unique_ptr<SceneFileBuilder> builder;
+    bool prepared = false; // the systems its components need are built
+};
+
 struct Request
 {
     bool unload = false;
@@ -30,6 +46,8 @@ struct Request
     LoadSceneMode mode = LoadSceneMode::Single;
     Scene* scene = nullptr; // unloads
     std::shared_ptr<AsyncOperation> operation;
+    bool spread = false;          // a load that goes on step by step within each frame's budget
+    std::unique_ptr<LoadJob> job; // once it has begun
 };
 
 struct SceneList
@@ -44,8 +62,9 @@ struct State
     std::vector<std::unique_ptr<Scene>> scenes; // loaded, in load order
     std::unique_ptr<Scene> persistent;
     Scene* active = nullptr;
-    std::vector<Request> pending;
+    std::deque<Request> pending; // in request order; the first may be a load under way
     SceneList list;
+    double loadBudget = SceneManager::DEFAULT_ASYNC_LOAD_BUDGET;
 };
 State& S()
 {
@@ -95,6 +114,107 @@ bool ExecuteUnload(const Request& request)
         return false;
     }
     UnloadNow(*request.scene);
+    return true;
+}
+
+std::unique_ptr<LoadJob> BeginLoad(std::string_view name)
+{
+    RequireLoadable(name);
+    auto job = std::make_unique<LoadJob>();
+    job->name = std::string(name);
+    job->label = "Scenes/" + job->name + ".scene.json";
+    const std::filesystem::path file = Application::AssetFolder() / "Scenes" / (job->name + ".scene.json");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        throw AssetError(job->label + ": the file of scene \"" + job->name + "\" is missing");
+
+    // Everything that can fail happens before the loaded scenes are touched.
+    job->document = ObjectFile::ParseFile(file, job->label);
+    const nlohmann::json& document = job->document;
+    if (!document.is_object())
+        throw AssetError(job->label + ": expected {\"name\": \"" + job->name + "\", \"objects\": [...]}");
+    for (const auto& item : document.items())
+        if (item.key() != "name" && item.key() != "objects")
+            Log::Warning(job->label + ": unknown key \"" + item.key() + "\"; it is ignored");
+    if (const auto named = document.find("name"); named != document.end() && *named != job->name)
+        Log::Warning(job->label + ": the file calls the scene " + named->dump() + "; it loads as \"" +
+                     job->name + "\"");
+    if (!document.contains("objects"))
+        job->document["objects"] = nlohmann::json::array();
+    job->builder = std::make_unique<SceneFileBuilder>(job->document["objects"], job->label);
+    return job;
+}
+
+// Places the built roots as the new scene and wakes them together, as one step: a scene's Awake and
+// OnEnable calls never spread over frames, so they keep the order a whole load gives them.
+Scene& FinishLoad(LoadJob& job, LoadSceneMode mode)
+{
+    std::vector<std::unique_ptr<GameObject>> roots = job.builder->TakeRoots();
+    State& s = S();
+    if (mode == LoadSceneMode::Single)
+    {
+        std::vector<Scene*> loaded;
+        for (const auto& scene : s.scenes)
+            loaded.push_back(scene.get());
+        for (Scene* scene : loaded)
+            if (IsLoaded(scene))
+                UnloadNow(*scene);
+    }
+    s.scenes.push_back(std::make_unique<Scene>(job.name, BuildIndexOf(job.name)));
+    Scene& scene = *s.scenes.back();
+    if (mode == LoadSceneMode::Single || !s.active)
+        s.active = &scene;
+    if (mode == LoadSceneMode::Single)
+        Detail::Times().levelLoadTime = Time::Time();
+    Detail::PlaceRootsInScene(std::move(roots), scene);
+    SceneManager::sceneLoaded.Send(scene, mode);
+    return scene;
+}
+
+// Systems that build something big at their first use (Bullet's world) build it now, so that placing
+// the scene, a step of its own, stays short.
+void PrepareSystems(const SceneFileBuilder& builder)
+{
+    Physics* physics = Physics::Current();
+    if (physics && !physics->Internal_Prepared() &&
+        (builder.HasComponentOf(Collider::StaticType()) || builder.HasComponentOf(Rigidbody::StaticType())))
+        physics->Internal_Prepare();
+}
+
+// Takes the load's steps while `mayStep` allows: the file, each object, each component's fields, the
+// systems it needs, then the scene itself. True once the scene is loaded.
+template <class MayStep> bool StepLoad(Request& request, MayStep& mayStep)
+{
+    if (!request.job)
+    {
+        if (!mayStep())
+            return false;
+        request.job = BeginLoad(request.name);
+    }
+    LoadJob& job = *request.job;
+    SceneFileBuilder& builder = *job.builder;
+    while (!builder.Done())
+    {
+        if (!mayStep())
+        {
+            // The file was the first step; the systems and the scene's placing are the last two.
+            if (request.operation)
+                request.operation->Internal_SetProgress(static_cast<float>(builder.StepsDone() + 1) /
+                                                        static_cast<float>(builder.StepCount() + 3));
+            return false;
+        }
+        builder.Step();
+    }
+    if (!job.prepared)
+    {
+        if (!mayStep())
+            return false;
+        PrepareSystems(builder);
+        job.prepared = true;
+    }
+    if (!mayStep())
+        return false;
+    FinishLoad(job, request.mode);
     return true;
 }
 } // namespace
@@ -251,7 +371,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 {
     RequireLoadable(name);
     auto operation = std::make_shared<AsyncOperation>();
-    S().pending.push_back({false, std::string(name), mode, nullptr, operation});
+    S().pending.push_back({false, std::string(name), mode, nullptr, operation, true, nullptr});
     return operation;
 }
 
@@ -272,47 +392,29 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
 
 Scene& SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode)
 {
-    RequireLoadable(name);
-    const std::string sceneName(name);
-    const std::string label = "Scenes/" + sceneName + ".scene.json";
-    const std::filesystem::path file = Application::AssetFolder() / "Scenes" / (sceneName + ".scene.json");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        throw AssetError(label + ": the file of scene \"" + sceneName + "\" is missing");
-
-    // Everything that can fail happens before the loaded scenes are touched.
-    const nlohmann::json document = ObjectFile::ParseFile(file, label);
-    if (!document.is_object())
-        throw AssetError(label + ": expected {\"name\": \"" + sceneName + "\", \"objects\": [...]}");
-    for (const auto& item : document.items())
-        if (item.key() != "name" && item.key() != "objects")
-            Log::Warning(label + ": unknown key \"" + item.key() + "\"; it is ignored");
-    if (const auto named = document.find("name"); named != document.end() && *named != sceneName)
-        Log::Warning(label + ": the file calls the scene " + named->dump() + "; it loads as \"" + sceneName +
-                     "\"");
-    const auto objects = document.find("objects");
-    std::vector<std::unique_ptr<GameObject>> roots =
-        ObjectFile::BuildRoots(objects == document.end() ? nlohmann::json::array() : *objects, label);
-
-    State& s = S();
-    if (mode == LoadSceneMode::Single)
+    std::unique_ptr<LoadJob> job = BeginLoad(name);
+    while (job->builder->Step())
     {
-        std::vector<Scene*> loaded;
-        for (const auto& scene : s.scenes)
-            loaded.push_back(scene.get());
-        for (Scene* scene : loaded)
-            if (IsLoaded(scene))
-                UnloadNow(*scene);
     }
-    s.scenes.push_back(std::make_unique<Scene>(sceneName, BuildIndexOf(name)));
-    Scene& scene = *s.scenes.back();
-    if (mode == LoadSceneMode::Single || !s.active)
-        s.active = &scene;
-    if (mode == LoadSceneMode::Single)
-        Detail::Times().levelLoadTime = Time::Time();
-    Detail::PlaceRootsInScene(std::move(roots), scene);
-    sceneLoaded.Send(scene, mode);
-    return scene;
+    return FinishLoad(*job, mode);
+}
+
+void SceneManager::SetAsyncLoadBudget(double seconds)
+{
+    if (std::isnan(seconds) || seconds < 0.0)
+        throw ArgumentError("SceneManager.AsyncLoadBudget: " + std::to_string(seconds) +
+                            " s; a frame's loading time is 0 s or more");
+    S().loadBudget = seconds;
+}
+
+double SceneManager::AsyncLoadBudget()
+{
+    return S().loadBudget;
+}
+
+bool SceneManager::IsLoading()
+{
+    return !S().pending.empty();
 }
 
 void SceneManager::Internal_ProcessPending()
@@ -320,19 +422,43 @@ void SceneManager::Internal_ProcessPending()
     State& s = S();
     if (s.pending.empty())
         return;
-    // Requests made while these run (an Awake that loads the next scene) wait for the next frame end.
-    std::vector<Request> requests;
-    requests.swap(s.pending);
-    for (const Request& request : requests)
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const double budget = s.loadBudget;
+    // The frame's first step always runs, so every load moves on whatever the budget.
+    bool firstStep = true;
+    auto mayStep = [&]
     {
+        if (firstStep)
+        {
+            firstStep = false;
+            return true;
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count() < budget;
+    };
+    // Requests made while these run (an Awake that loads the next scene) wait for the next frame end.
+    size_t count = s.pending.size();
+    while (count > 0 && !s.pending.empty())
+    {
+        Request& request = s.pending.front();
         bool succeeded = false;
         try
         {
             if (request.unload)
+            {
+                firstStep = false;
                 succeeded = ExecuteUnload(request);
+            }
+            else if (!request.spread)
+            {
+                firstStep = false;
+                LoadSceneNow(request.name, request.mode);
+                succeeded = true;
+            }
             else
             {
-                LoadSceneNow(request.name, request.mode);
+                if (!StepLoad(request, mayStep))
+                    break; // the budget is spent; it goes on at the next frame end
                 succeeded = true;
             }
         }
@@ -347,16 +473,19 @@ void SceneManager::Internal_ProcessPending()
             else
                 Log::Error(line);
         }
-        if (request.operation)
+        // Out of the queue before its listeners run, which may ask for more.
+        const Request done = std::move(s.pending.front());
+        s.pending.pop_front();
+        --count;
+        if (done.operation)
         {
             try
             {
-                request.operation->Internal_Complete(succeeded);
+                done.operation->Internal_Complete(succeeded);
             }
             catch (const std::exception& e)
             {
-                Log::Error("A listener of the scene operation for \"" + request.name +
-                           "\" failed: " + e.what());
+                Log::Error("A listener of the scene operation for \"" + done.name + "\" failed: " + e.what());
             }
         }
     }
@@ -380,5 +509,6 @@ void SceneManager::Internal_Reset()
     s.active = nullptr;
     s.pending.clear();
     s.list = SceneList{};
+    s.loadBudget = DEFAULT_ASYNC_LOAD_BUDGET;
 }
 } // namespace Engine

@@ -25,19 +25,34 @@ enum class LoadSceneMode
 class SceneManager
 {
 public:
-    // Loads at the end of this frame. Single: every loaded scene goes (the persistent one stays) and
-    // the new one becomes active; Additive: the new one joins, the active scene stays. A name that
-    // scenes.json does not list throws AssetError now; a broken scene file is logged at the frame end
-    // and the load is dropped.
+    // Loads whole at the end of this frame (or, behind a load under way, once that one is done). Single:
+    // every loaded scene goes (the persistent one stays) and the new one becomes active; Additive: the new
+    // one joins, the active scene stays. A name that scenes.json does not list throws AssetError now; a
+    // broken scene file is logged at the frame end and the load is dropped.
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads now and returns the scene (the first scene, tests). Throws AssetError, naming the scene
     // and its file, before anything changes when the file is missing or broken.
     static Scene& LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    // As LoadScene, with an operation that reports when it is done. Requests of one frame finish at
-    // its end in request order; the scene's objects are created then.
+    // As LoadScene, spread over as many frame ends as AsyncLoadBudget() needs, with an operation that
+    // reports its progress and when it is done. The file is read and its objects are built detached,
+    // a step at a time; once all are built, the scene is placed (for Single: the other scenes unloaded)
+    // and its objects woken in one step, so a scene's Awake and OnEnable keep the order a whole load
+    // gives them, and Start follows in the next frame. Until then the scene is not listed and none of
+    // its objects can be found. Requests, loads and unloads alike, finish in request order: one made
+    // while a load is under way waits for it.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
-    // Unloads at the end of the frame; none when the scene is not loaded (or is the persistent one).
+    // Seconds of each frame end that asynchronous loads may take; a frame ends its load steps once
+    // they are spent. The first step of a frame always runs (so 0 takes one step a frame), and a step
+    // is never cut short: the longest are reading the file and placing the scene. Infinity loads
+    // whole at the first frame end. ArgumentError for a negative or NaN budget.
+    static constexpr double DEFAULT_ASYNC_LOAD_BUDGET = 0.001;
+    static void SetAsyncLoadBudget(double seconds);
+    static double AsyncLoadBudget();
+    // Whether a load or unload is requested and not yet done.
+    static bool IsLoading();
+    // Unloads at the end of the frame, once the requests made before it are done; none when the scene
+    // is not loaded (or is the persistent one).
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
     // Whether scenes.json lists the name.

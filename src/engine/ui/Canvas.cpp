@@ -27,8 +27,11 @@ void SendHierarchyChanged(Engine::GameObject& root)
     root.VisitTree(false,
                    [](const Engine::GameObject& object)
                    {
-                       for (Behaviour* b : object.GetComponents<Behaviour>())
-                           if (b->IsActiveAndEnabled())
+                       // By index and without a list: a canvas switched on or off allocates nothing.
+                       const auto& components = object.Components();
+                       for (size_t i = 0; i < components.size(); ++i)
+                           if (auto* b = dynamic_cast<Behaviour*>(components[i].get());
+                               b && b->IsActiveAndEnabled())
                                b->Internal_OnCanvasHierarchyChanged();
                        return true;
                    });

@@ -29,7 +29,7 @@ struct Registry
 {
     std::vector<Font*> all; // every live font, for GPU resets; declared first so it outlives the fonts
     std::unordered_map<std::string, std::unique_ptr<Font>> families; // by the regular face's file
-    std::unordered_map<std::string, Font*> byName; // every name asked for (none: missing)
+    std::unordered_map<std::string, Font*> byName;                   // every name asked for (none: missing)
     fs::path builtinFolder;
 
     // At exit the graphics context is long gone: the atlases must not hand it their textures back.
@@ -341,7 +341,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, FontStyle style, int32_t p
         if (!Pack(w + 3, h + 3, ax, ay))
             return m_glyphs.emplace(key, glyph).first->second;
     }
-    std::vector<unsigned char> bitmap(static_cast<size_t>(w) * static_cast<size_t>(h));
+    std::vector<unsigned char>& bitmap = m_bitmap;
+    bitmap.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     stbtt_MakeGlyphBitmap(&face.info, bitmap.data(), w, h, w, scale, scale, index);
     const int32_t size = m_atlas.Width();
     std::vector<uint8_t>& pixels = m_atlas.MutablePixels();

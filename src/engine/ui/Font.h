@@ -94,6 +94,7 @@ private:
     float m_ascent = 0.0f, m_descent = 0.0f, m_lineGap = 0.0f;
     Texture2D m_atlas;
     std::unordered_map<uint64_t, Glyph> m_glyphs;
+    std::vector<unsigned char> m_bitmap; // one glyph's coverage on its way into the atlas
     int32_t m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
     uint32_t m_generation = 1;
 };

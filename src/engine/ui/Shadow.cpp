@@ -66,8 +66,10 @@ void Outline::ModifyMesh(VertexHelper& vh)
         return;
     // Four copies in one pass: each ApplyShadow copies everything before it, so take the original
     // out first and put four shadows and the original back in order.
-    const std::vector<UIVertex> original = vh.Vertices();
-    const std::vector<uint32_t> originalIndices = vh.Indices();
+    m_original.assign(vh.Vertices().begin(), vh.Vertices().end());
+    m_originalIndices.assign(vh.Indices().begin(), vh.Indices().end());
+    const std::vector<UIVertex>& original = m_original;
+    const std::vector<uint32_t>& originalIndices = m_originalIndices;
     const Vec2 d = EffectDistance();
     const Vec2 offsets[4] = {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
     const Engine::Color c = EffectColor();

@@ -1,6 +1,7 @@
 #include "gameplay/cosmetics/CosmeticManager.h"
 
 #include "core/debugging/Debugger.h"
+#include "gameplay/cosmetics/ProgressRewardManager.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -210,6 +211,32 @@ void CosmeticManager::CycleForwardsThroughCosmetics()
 void CosmeticManager::CycleBackwardThroughCosmetics()
 {
     EquipCosmetic(GetPreviousCosmeticID());
+}
+
+Engine::Ref<CosmeticData> CosmeticManager::GetNextUnlock(bool ignoreAnyItemWithProgress) const
+{
+    Engine::Ref<CosmeticData> declined;
+    for (const Engine::Ref<CosmeticData>& item : m_rewardOrder)
+    {
+        if (!item || HasUnlockedCosmetic(item->clientID))
+            continue;
+        if (ignoreAnyItemWithProgress &&
+            ProgressRewardManager::Instance()->GetRewardProgressFromClientID(item->clientID) > 0.0f)
+            continue;
+        if (!HasSkippedCosmetic(item->clientID))
+            return item;
+        if (!declined)
+            declined = item;
+    }
+    return declined;
+}
+
+bool CosmeticManager::HasUnlockedAllItemsInCosmeticOrder() const
+{
+    for (const Engine::Ref<CosmeticData>& item : m_rewardOrder)
+        if (item && !HasUnlockedCosmetic(item->clientID))
+            return false;
+    return true;
 }
 
 void CosmeticManager::CheckSeenCosmetics()

@@ -64,10 +64,13 @@ public:
     Engine::Ref<CosmeticData> GetNextSkippableCosmetic() const;
     void CycleForwardsThroughCosmetics();
     void CycleBackwardThroughCosmetics();
-    // This game has no reward order: there is never a next unlock, and every item of the (empty)
-    // order counts as unlocked.
-    Engine::Ref<CosmeticData> GetNextUnlock(bool ignoreAnyItemWithProgress) const { return {}; }
-    bool HasUnlockedAllItemsInCosmeticOrder() const { return true; }
+    // The item the progress rewards earn next: the first of the reward order neither owned nor
+    // declined, else (every one left was declined) the first not owned; with the flag, items that
+    // already have progress are passed over. None when the order is all owned; this game's order is
+    // empty, so there is never a next unlock.
+    Engine::Ref<CosmeticData> GetNextUnlock(bool ignoreAnyItemWithProgress) const;
+    // Every item of the reward order is owned (true for an empty order).
+    bool HasUnlockedAllItemsInCosmeticOrder() const;
 
     // The ownership state; the catalogue is its only user.
     UnlockManager& Store() { return m_cosmeticManager; }
@@ -77,6 +80,7 @@ public:
     // For catalogues built in code (set before the object starts).
     void SetCatalogue(CosmeticList cosmetics, Engine::Ref<CosmeticData> defaultCosmetic, std::string subKey,
                       CosmeticList vipCosmetics = {});
+    void SetRewardOrder(CosmeticList rewardOrder) { m_rewardOrder = std::move(rewardOrder); }
 
 protected:
     void Start() override;
@@ -90,8 +94,9 @@ private:
     Engine::Ref<CosmeticData> m_defaultCosmetic; // designer-set
     CosmeticList m_VIPCosmetics;                 // designer-set
     std::string m_subKey;                        // designer-set
+    CosmeticList m_rewardOrder;                  // designer-set: what progress rewards earn, in order
     UnlockManager m_cosmeticManager;
     bool m_configured = false;
-    ENGINE_FIELDS(m_cosmetics, m_defaultCosmetic, m_VIPCosmetics, m_subKey)
+    ENGINE_FIELDS(m_cosmetics, m_defaultCosmetic, m_VIPCosmetics, m_subKey, m_rewardOrder)
 };
 } // namespace PXGameplay

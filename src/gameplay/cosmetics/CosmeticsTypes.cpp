@@ -10,7 +10,11 @@
 #include "gameplay/cosmetics/CosmeticManager.h"
 #include "gameplay/cosmetics/InterstitialManager.h"
 #include "gameplay/cosmetics/PopUpCosmeticUnlock.h"
+#include "gameplay/cosmetics/PopUpProgressReward.h"
 #include "gameplay/cosmetics/PopupClearInterstitial.h"
+#include "gameplay/cosmetics/PrizeBoxKeyCell.h"
+#include "gameplay/cosmetics/ProgressRewardItem.h"
+#include "gameplay/cosmetics/ProgressRewardManager.h"
 #include "gameplay/cosmetics/VideoEarningsButtons.h"
 
 namespace PXGameplay
@@ -24,5 +28,9 @@ void RegisterCosmeticsTypes()
     Engine::RegisterType<InterstitialManager>();
     Engine::RegisterType<PopupClearInterstitial>();
     Engine::RegisterType<VideoEarningsButtons>();
+    Engine::RegisterType<ProgressRewardManager>();
+    Engine::RegisterType<PopUpProgressReward>();
+    Engine::RegisterType<ProgressRewardItem>();
+    Engine::RegisterType<PrizeBoxKeyCell>();
 }
 } // namespace PXGameplay

@@ -59,13 +59,12 @@ const std::vector<SceneReference>& Pool(const MultiSceneListData& pools, int32_t
 
 void SceneHandler::Init()
 {
-    const Engine::Ref<SimpleSceneListData>& simple = m_simple;
-    const Engine::Ref<MultiSceneListData>& multi = m_multiOverrideList;
-    if (m_loader == SIMPLE_SCENE ? static_cast<bool>(simple) : static_cast<bool>(multi))
+    const bool simple = m_loader == SIMPLE_SCENE;
+    if (simple ? static_cast<bool>(m_simple) : static_cast<bool>(m_multiOverrideList))
     {
-        const size_t count = m_loader == SIMPLE_SCENE ? simple->levels.size() : multi->levels.size();
+        const size_t count = simple ? m_simple->levels.size() : m_multiOverrideList->levels.size();
         m_loopedLevelbuffer =
-            static_cast<int32_t>(std::min<size_t>(count, static_cast<size_t>(m_loopedLevelbuffer)));
+            static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(count), m_loopedLevelbuffer));
     }
     Subscribe();
 }
@@ -223,6 +222,13 @@ SceneHandler::RequestLoads(int32_t stage, const std::vector<std::string>& names)
     return operations;
 }
 
+void SceneHandler::MarkStageStart(bool resetPosition)
+{
+    if (resetPosition)
+        m_nextRootPosition = Engine::Vec3(0.0f);
+    m_lastStageStartPosition = m_nextRootPosition;
+}
+
 void SceneHandler::LoadStage(int32_t stageIndex, Callback stageLoaded, bool resetPosition)
 {
     const int32_t previousStage = m_currentLoadingStage;
@@ -241,13 +247,7 @@ void SceneHandler::LoadStage(int32_t stageIndex, Callback stageLoaded, bool rese
     m_stageSizes[stageIndex] = plan.size;
     if (plan.difficultyArray)
         m_difficultyArray = std::move(*plan.difficultyArray);
-    if (resetPosition)
-    {
-        m_nextRootPosition = Engine::Vec3(0.0f);
-        m_lastStageStartPosition = Engine::Vec3(0.0f);
-    }
-    else
-        m_lastStageStartPosition = m_nextRootPosition;
+    MarkStageStart(resetPosition);
     m_nextRootPosition += m_sceneStartOffset;
 
     StartCoroutine(CallWhenLoaded(RequestLoads(stageIndex, plan.names), std::move(stageLoaded)));
@@ -262,13 +262,8 @@ void SceneHandler::LoadSceneByName(int32_t scenarioIndex, const std::string& sce
     m_currentLoadingStage = scenarioIndex;
     if (keepSamePos)
         m_nextRootPosition = m_lastStageStartPosition;
-    else if (resetPosition)
-    {
-        m_nextRootPosition = Engine::Vec3(0.0f);
-        m_lastStageStartPosition = Engine::Vec3(0.0f);
-    }
     else
-        m_lastStageStartPosition = m_nextRootPosition;
+        MarkStageStart(resetPosition);
     StartCoroutine(CallWhenLoaded(RequestLoads(scenarioIndex, {sceneName}), std::move(sceneLoaded)));
 }
 

@@ -143,6 +143,8 @@ private:
         std::optional<std::vector<int32_t>> difficultyArray;
     };
 
+    // The next stage begins at the origin (reset) or where the last one ended.
+    void MarkStageStart(bool resetPosition);
     StagePlan PlanStage(int32_t stageIndex);
     void PlanMulti(int32_t stageIndex, StagePlan& plan) const;
     void PlanDifficultyScale(int32_t stageIndex, StagePlan& plan);

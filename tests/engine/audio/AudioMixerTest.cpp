@@ -119,6 +119,8 @@ TEST(AudioMixer, FilesNameClipsAndGroupsThatSourcesLoadAndCopy)
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Samples(), 4);
     EXPECT_EQ(clip->Frequency(), 44100);
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_FALSE(clip->Internal_Decoded()) << "the header tells the length; samples wait for a play";
     EXPECT_THROW(Engine::Resources::Load<Engine::AudioClip>("Sounds/Broken"), Engine::AssetError);
     EXPECT_FALSE(Engine::Resources::Load<Engine::AudioClip>("Sounds/Missing"));
 
@@ -128,6 +130,7 @@ TEST(AudioMixer, FilesNameClipsAndGroupsThatSourcesLoadAndCopy)
     EXPECT_EQ(source.Clip().Get(), clip.Get());
     EXPECT_FLOAT_EQ(source.Volume(), 0.25f);
     EXPECT_TRUE(source.Loop());
+    EXPECT_FALSE(clip->Internal_Decoded()) << "a source built with the clip does not decode it";
     const auto mixer = Engine::Resources::Load<AudioMixer>("Audio/Game");
     EXPECT_EQ(source.OutputAudioMixerGroup().Get(), mixer->FindGroup("SFX").Get());
 
@@ -136,6 +139,7 @@ TEST(AudioMixer, FilesNameClipsAndGroupsThatSourcesLoadAndCopy)
     world.Step(1);
     EXPECT_FLOAT_EQ(AudioTestKit::Peak(AudioTestKit::Device().TakeCaptured()), 0.125f)
         << "the loaded fields reach the audio thread";
+    EXPECT_TRUE(clip->Internal_Decoded());
 
     try
     {

@@ -174,7 +174,9 @@ TEST_F(SceneLoading, AdditiveLoadsFinishInRequestOrderAndLeaveTheActiveScene)
     }
     EXPECT_TRUE(Marker::awakeOrder.empty()); // nothing is created before the load finishes
 
-    world.Step();
+    // Within the frame's load budget these small scenes take a frame end or two.
+    for (int frame = 0; frame < 10 && SceneManager::IsLoading(); ++frame)
+        world.Step();
     for (const auto& op : operations)
     {
         EXPECT_TRUE(op->IsDone());
