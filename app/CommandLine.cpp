@@ -75,6 +75,8 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
     app.add_option("--platform", platform, "window, headless (offscreen GL) or null (no graphics at all)")
         ->check(CLI::IsMember({"window", "headless", "null"}));
     app.add_flag("--autoplay", options.autoplay, "A scripted finger plays the whole game");
+    CLI::Option* levels = app.add_option("--levels", options.levels, "With --autoplay: play K levels in a row (default 1)")
+        ->check(Whole(1, "a level count from 1"));
     app.add_option("--frames", options.frames, "Stop after N frames")
         ->check(Whole(0, "a frame count from 0"));
     app.add_option("--fixed-dt", fixedDt, "Every frame lasts S seconds (above 0, at most 1)");
@@ -100,6 +102,8 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
                  "At exit, print what was reached as one line of JSON (as the autoplay does)");
     app.add_flag("--debug-menu", options.debugMenu, "Build the developer menu at start");
     app.add_option("--debug-page", options.debugPage, "Open the developer menu on this page at start");
+    app.add_flag("--level-select", options.levelSelect,
+                 "Open the level list over the start screen once it is up (for pictures and tests)");
     try
     {
         app.parse(argc, argv);
@@ -171,6 +175,11 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
                          MAX_FIXED_DT, fixedDt.c_str());
             return 2;
         }
+    }
+    if (levels->count() > 0 && !options.autoplay)
+    {
+        std::fprintf(stderr, "stumpcut: --levels is the autoplay's level count; it needs --autoplay\n");
+        return 2;
     }
     if ((options.screenshotEvery > 0 || !options.screenshotAt.empty()) && options.outDir.empty())
     {

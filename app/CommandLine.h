@@ -22,6 +22,7 @@ struct StumpcutOptions
     bool headless = false;
     PlatformKind platform = PlatformKind::Window;
     bool autoplay = false;
+    int levels = 1;              // levels the autoplay plays in a row
     int frames = 0;              // 0: until the game quits
     double fixedDt = 0.0;        // 0: real frame times (headless runs default to 1/60 s)
     int screenshotEvery = 0;
@@ -40,6 +41,7 @@ struct StumpcutOptions
     bool report = false;         // print what was reached as one JSON line at exit
     bool debugMenu = false;      // the developer menu (always on in builds made with STUMPCUT_DEBUG_MENU)
     std::string debugPage;       // open the menu on this page at start (implies debugMenu)
+    bool levelSelect = false;    // open the level list over the start screen once it is up
 };
 
 // Fills options; returns -1 to go on, or the exit code to end with (0 after --help, 2 on bad input).

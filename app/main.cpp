@@ -7,11 +7,13 @@
 #include "game/GameDebugMenu.h"
 #include "game/GameTypes.h"
 #include "game/PlayReport.h"
+#include "game/screens/StartScreen.h"
 #include "gameplay/kit/showcase/KitAutoplay.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/platform/NullPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/DataFolder.h"
@@ -110,7 +112,7 @@ int Run(const StumpcutOptions& options)
     std::unique_ptr<PXGameplay::KitAutoplay> kitplay =
         kit ? std::make_unique<PXGameplay::KitAutoplay>() : nullptr;
     std::unique_ptr<Autoplay> autoplay =
-        options.autoplay && !capture && !kit ? std::make_unique<Autoplay>() : nullptr;
+        options.autoplay && !capture && !kit ? std::make_unique<Autoplay>(options.levels) : nullptr;
     // What was reached, for the last line of --report (the autoplay keeps its own).
     std::unique_ptr<PlayReport> report =
         options.report && !autoplay ? std::make_unique<PlayReport>() : nullptr;
@@ -135,6 +137,7 @@ int Run(const StumpcutOptions& options)
     }
 
     g_playing = 1;
+    bool levelSelectOpened = false;
     for (int frame = 0; Engine::Application::IsRunning(); ++frame)
     {
         if (options.frames > 0 && frame >= options.frames)
@@ -157,6 +160,12 @@ int Run(const StumpcutOptions& options)
             if (captureplay->Done())
                 break;
         }
+        if (options.levelSelect && !levelSelectOpened)
+            if (StartScreen* start = Engine::Object::FindObjectOfType<StartScreen>().Get())
+            {
+                start->OpenLevelSelect();
+                levelSelectOpened = true;
+            }
         if (g_terminate)
             Engine::Application::Quit();
         Engine::Application::Step();
@@ -198,13 +207,15 @@ int Run(const StumpcutOptions& options)
     kitplay.reset();
     const bool captureFailed = captureplay && !captureplay->Completed();
     captureplay.reset();
-    // What was reached: one JSON line; an autoplay run fails unless the reveal was reached.
+    // What was reached: one JSON line (a level each for the autoplay); an autoplay run fails unless every
+    // level's reveal was reached.
     const bool autoplayFailed = autoplay && !autoplay->RevealReached();
     if (autoplay && autoplay->OutOfFrames())
         std::fprintf(stderr, "stumpcut: the autoplay did not end within %d frames; stopping\n",
                      Autoplay::MAX_FRAMES);
     if (autoplay)
-        std::printf("%s\n", autoplay->Report().Summary().c_str());
+        for (const std::string& line : autoplay->Lines())
+            std::printf("%s\n", line.c_str());
     else if (report)
         std::printf("%s\n", report->Summary().c_str());
     std::fflush(stdout);

@@ -90,8 +90,8 @@ def glide(start, view_from, view_to):
 
 
 def build():
-    scene = game.scene()
-    objs = {o["name"]: o for o in scene["objects"]}
+    # The persistent part of the play (camera, sun, saw) and the classic stump in its clearing.
+    objs = {o["name"]: o for o in game.scene()["objects"] + game.classic_stage_objects()}
     live = {"CameraController", "Stump", "Sliceable", "Tree", "Chainsaw", "Engine::SplineController",
             "Engine::SplinePath", "Engine::BoxCollider", "Engine::SphereCollider", "Engine::Rigidbody",
             "GameAudio", "ChainsawSkin"}  # the footage shows the saw as it ships

@@ -39,6 +39,8 @@ TRIGGER_RADIUS = TRIGGER_DROP + RING_HEIGHT * 0.5 - SAW_RADIUS
 DRAG_INWARD = 0.25
 DRAG_OUTWARD = 0.45
 SAW_START = (3.2, 3.4, -1.6)
+LOBE_SWELL = 0.35         # how far a lobe of a lobed ring reaches out past the round one
+OVAL = (1.2, 0.85)        # an oval ring's stretch across and along the view
 
 WOOD_COLOURS = ([0.78, 0.56, 0.33, 1], [0.70, 0.48, 0.27, 1])
 BARK_COLOUR = [0.36, 0.24, 0.15, 1]
@@ -53,9 +55,9 @@ def vec(*v):
     return [r(x) for x in v]
 
 
-def ring_y(i):
+def ring_y(i, rings=RINGS):
     """Centre height of ring i, top first."""
-    return STUMP_BASE + (RINGS - 1 - i) * RING_HEIGHT + RING_HEIGHT * 0.5
+    return STUMP_BASE + (rings - 1 - i) * RING_HEIGHT + RING_HEIGHT * 0.5
 
 
 def mesh_files():
@@ -70,15 +72,8 @@ def mesh_files():
         "Meshes/Box": {"primitive": "box", "size": [1, 1, 1]},
         "Meshes/Bush": {"primitive": "sphere", "radius": 0.7, "segments": 16, "rings": 10},
     }
-    step = 360.0 / WEDGES
-    for k in range(WEDGES):
-        a0, a1 = k * step, (k + 1) * step
-        files["Meshes/Wood%d" % k] = {"primitive": "ringSegment", "innerRadius": CORE_RADIUS,
-                                      "outerRadius": WOOD_OUTER, "height": RING_HEIGHT, "startAngle": r(a0),
-                                      "endAngle": r(a1), "segments": 6}
-        files["Meshes/Bark%d" % k] = {"primitive": "ringSegment", "innerRadius": WOOD_OUTER,
-                                      "outerRadius": BARK_OUTER, "height": RING_HEIGHT, "startAngle": r(a0),
-                                      "endAngle": r(a1), "segments": 6}
+    for i in range(RINGS):
+        ring(i, CLASSIC, files)
     return files
 
 
@@ -162,63 +157,144 @@ def animation_files():
     }
 
 
-def renderer(mesh, material):
-    return {"type": "Engine::MeshRenderer", "m_mesh": {"asset": "Game/Meshes/" + mesh},
-            "m_material": {"asset": "Game/Materials/" + material}}
+def renderer(mesh, material, folder="Game"):
+    return {"type": "Engine::MeshRenderer", "m_mesh": {"asset": folder + "/Meshes/" + mesh},
+            "m_material": {"asset": folder + "/Materials/" + material}}
 
 
-def piece(name, mesh, material, mid_angle, radius):
+def transform(position=None, rotation=None, scale=None):
+    """A transform that names only what differs from the default."""
+    out = {}
+    for key, value in (("position", position), ("rotation", rotation), ("scale", scale)):
+        if value is not None:
+            out[key] = vec(*value)
+    return out
+
+
+def piece(name, mesh, material, offset, size, mesh_scale=None, folder="Game"):
     """A wedge that falls as one rigid body. Its object sits at the wedge's middle, so its local
     position points outwards (the direction it is flung); the mesh is drawn about the ring's axis."""
-    d = (math.cos(math.radians(mid_angle)) * radius, 0.0, math.sin(math.radians(mid_angle)) * radius)
     return {
         "name": name,
-        "transform": {"position": vec(*d)},
+        "transform": {"position": vec(*offset)},
         "components": [
-            {"type": "Engine::BoxCollider", "m_size": vec(0.32, RING_HEIGHT * 0.9, 0.32)},
+            {"type": "Engine::BoxCollider", "m_size": vec(size, RING_HEIGHT * 0.9, size)},
             {"type": "Engine::Rigidbody", "m_mass": 1, "m_isKinematic": True},
         ],
         "children": [
-            {"name": "Mesh", "transform": {"position": vec(-d[0], 0, -d[2])},
-             "components": [renderer(mesh, material)]},
+            {"name": "Mesh", "transform": transform((-offset[0], 0, -offset[2]), scale=mesh_scale),
+             "components": [renderer(mesh, material, folder)]},
         ],
     }
 
 
-def ring(i):
+CLASSIC = {
+    # The stump the capture footage shows: five even round rings of eight wedges over a cone and a ball.
+    "rings": 5, "wedges": 8, "shape": "round", "scale": 1.0, "taper": 0.0, "folder": "Game",
+    "pieceSize": 0.32,
+}
+
+
+def ring_size(design, i):
+    """How much wider than the classic ring i is: lower rings are a little wider on a tapered stump."""
+    n = design["rings"]
+    return design["scale"] * (1.0 + design["taper"] * (i / (n - 1) - 0.5 if n > 1 else 0.0))
+
+
+def ring_shape(design, i):
+    """(x stretch, z stretch, outward swell at an angle in degrees) of ring i's outline."""
+    if design["shape"] == "oval":
+        return OVAL[0], OVAL[1], lambda a: 0.0
+    if design["shape"] == "lobed":
+        lobes = design["lobes"]
+        return 1.0, 1.0, lambda a: LOBE_SWELL * (0.5 + 0.5 * math.cos(math.radians(lobes * a)))
+    return 1.0, 1.0, lambda a: 0.0
+
+
+def wedge_meshes(design, k, swell):
+    """The wood and bark meshes of wedge k and their names; a classic stump names them by wedge."""
+    wedges = design["wedges"]
+    step = 360.0 / wedges
+    a0, a1 = k * step, (k + 1) * step
+    outer = WOOD_OUTER + swell
+    if design["folder"] == "Game":
+        names = ("Wood%d" % k, "Bark%d" % k)
+    else:
+        names = tuple("%s%d_%d_%d" % (kind, wedges, k, round(outer * 100)) for kind in ("Wood", "Bark"))
+    wood = {"primitive": "ringSegment", "innerRadius": CORE_RADIUS, "outerRadius": r(outer),
+            "height": RING_HEIGHT, "startAngle": r(a0), "endAngle": r(a1), "segments": 6}
+    bark = {"primitive": "ringSegment", "innerRadius": r(outer), "outerRadius": r(outer + BARK_OUTER - WOOD_OUTER),
+            "height": RING_HEIGHT, "startAngle": r(a0), "endAngle": r(a1), "segments": 6}
+    return names, {"Meshes/" + names[0]: wood, "Meshes/" + names[1]: bark}
+
+
+def ring(i, design=CLASSIC, meshes=None):
+    """Ring i of a stump, top first; the meshes it needs are added to `meshes`."""
     name = "Ring%d" % i
     base = "Stump/" + name
-    step = 360.0 / WEDGES
+    folder = design["folder"]
+    wedges = design["wedges"]
+    step = 360.0 / wedges
+    size = ring_size(design, i)
+    sx, sz, swell = ring_shape(design, i)
+    scale = None if (size, sx, sz) == (1.0, 1.0, 1.0) else (size * sx, 1, size * sz)
     points = []
-    for k in range(WEDGES + 1):
-        a = math.radians(k * step)
-        points.append(vec(math.cos(a) * PATH_RADIUS, 0, math.sin(a) * PATH_RADIUS))
+    for k in range(wedges + 1):
+        a = k * step
+        radius = PATH_RADIUS + swell(a)
+        # Points are in the core's frame, which carries the ring's stretch.
+        points.append(vec(math.cos(math.radians(a)) * radius, 0, math.sin(math.radians(a)) * radius))
     children = [
-        {"name": "Core", "components": [renderer("Core", "WoodDark")], "children": [
+        {"name": "Core", **({"transform": transform(scale=scale)} if scale else {}),
+         "components": [renderer("Core", "WoodDark", folder)], "children": [
             {"name": "CutPath", "components": [
                 {"type": "Engine::SplinePath", "m_points": points, "m_interpolation": "CatmullRom"}]}]},
     ]
     groups = []
     wood = "WoodLight" if i % 2 == 0 else "WoodDark"
-    for k in range(WEDGES):
+    stretch = scale or (1, 1, 1)
+    for k in range(wedges):
         mid = (k + 0.5) * step
-        children.append(piece("Wood%d" % k, "Wood%d" % k, wood, mid, (CORE_RADIUS + WOOD_OUTER) * 0.5))
-        children.append(piece("Bark%d" % k, "Bark%d" % k, "Bark", mid, (WOOD_OUTER + BARK_OUTER) * 0.5))
+        grow = swell(mid)
+        names, files = wedge_meshes(design, k, grow)
+        if meshes is not None:
+            meshes.update(files)
+        c, s = math.cos(math.radians(mid)), math.sin(math.radians(mid))
+        for kind, mesh, material, inner, outer in (
+                ("Wood", names[0], wood, CORE_RADIUS, WOOD_OUTER + grow),
+                ("Bark", names[1], "Bark", WOOD_OUTER + grow, BARK_OUTER + grow)):
+            middle = (inner + outer) * 0.5
+            offset = (c * middle * stretch[0], 0.0, s * middle * stretch[2])
+            # A box as wide as the wedge is thick and long, within what a thrown piece should be.
+            side = design.get("pieceSize") or min(0.45, max(0.12, 0.5 * ((outer - inner) + middle * math.radians(step)) * size))
+            children.append(piece("%s%d" % (kind, k), mesh, material, offset, side, scale, folder))
         # Passing control point k + 1 lets go of the wedge that ends there.
         groups.append({"physicsAfter": k + 1, "physicsObjects": [
             {"ref": "%s/Wood%d:Engine::Rigidbody" % (base, k)},
             {"ref": "%s/Bark%d:Engine::Rigidbody" % (base, k)}]})
+    start_x = (PATH_RADIUS + swell(0.0)) * stretch[0]
     return {
         "name": name,
-        "transform": {"position": vec(0, ring_y(i), 0)},
+        "transform": {"position": vec(0, ring_y(i, design["rings"]), 0)},
         "components": [
             {"type": "Engine::SphereCollider", "m_isTrigger": True, "m_radius": r(TRIGGER_RADIUS),
-             "m_center": vec(PATH_RADIUS, -TRIGGER_DROP, 0)},
+             "m_center": vec(start_x, -TRIGGER_DROP, 0)},
             {"type": "Sliceable", "m_sliceMesh": {"ref": base + "/Core:Engine::MeshRenderer"},
              "m_destroyObjects": [{"ref": base + "/Core"}], "m_objects": groups},
         ],
         "children": children,
     }
+
+
+def drag_limits(design):
+    """World x and y the dragged saw stays within between this stump's rings: in from and out from
+    every ring's start point, between the plinth and the top ring."""
+    starts = []
+    for i in range(design["rings"]):
+        sx, _, swell = ring_shape(design, i)
+        starts.append((PATH_RADIUS + swell(0.0)) * sx * ring_size(design, i))
+    top = ring_y(0, design["rings"]) + RING_HEIGHT
+    return vec(min(starts) - DRAG_INWARD, STUMP_BASE), vec(max(starts) + DRAG_OUTWARD, top)
 
 
 def chainsaw():
@@ -235,12 +311,10 @@ def chainsaw():
             {"type": "Engine::Animator", "m_controller": {"asset": "Game/Animations/Chainsaw"}},
             {"type": "Engine::SphereCollider", "m_radius": SAW_RADIUS},
             {"type": "Engine::Rigidbody", "m_isKinematic": True, "m_useGravity": False},
-            {"type": "Chainsaw", "m_stump": {"ref": "Stump:Stump"},
+            {"type": "Chainsaw",
              "m_woodChipVFX": [{"ref": "Chainsaw/Chips:Engine::ParticleSystem"}],
              "m_chainsawMesh": {"ref": "Chainsaw/Saw:Engine::Transform"},
-             "m_originalPosition": [0, 0, 0], "m_shakeAmount": 0.03, "m_shakeSpeed": 0.05,
-             "m_dragMin": vec(PATH_RADIUS - DRAG_INWARD, STUMP_BASE),
-             "m_dragMax": vec(PATH_RADIUS + DRAG_OUTWARD, ring_y(0) + RING_HEIGHT)},
+             "m_originalPosition": [0, 0, 0], "m_shakeAmount": 0.03, "m_shakeSpeed": 0.05},
             # The equipped skin replaces the parts under "Saw" (the boxes below are the default skin).
             {"type": "ChainsawSkin", "m_saw": {"ref": "Chainsaw/Saw:Engine::Transform"}},
         ],
@@ -264,52 +338,100 @@ def chainsaw():
     }
 
 
-def scene():
-    stump_children = [ring(i) for i in range(RINGS)]
-    stump_children.append({"name": "Plinth", "transform": {"position": vec(0, STUMP_BASE * 0.5, 0)},
-                           "components": [renderer("Plinth", "Bark")]})
-    stump_children.append({"name": "Carving", "transform": {"position": vec(0, STUMP_BASE, 0)}, "children": [
+def stump_object(design, carving, meshes=None):
+    """The stump of a design with its carving's parts under "Carving" (standing on the plinth)."""
+    n = design["rings"]
+    folder = design["folder"]
+    children = [ring(i, design, meshes) for i in range(n)]
+    sx, sz, swell = ring_shape(design, n - 1)
+    size = ring_size(design, n - 1)
+    plinth = {"name": "Plinth", "transform": {"position": vec(0, STUMP_BASE * 0.5, 0)},
+              "components": [renderer("Plinth", "Bark", folder)]}
+    if (size, sx, sz, swell(0.0)) != (1.0, 1.0, 1.0, 0.0):
+        grow = size * (1.0 + LOBE_SWELL * 0.5 / BARK_OUTER if design["shape"] == "lobed" else 1.0)
+        plinth["transform"]["scale"] = vec(grow * sx, 1, grow * sz)
+    children.append(plinth)
+    children.append({"name": "Carving", "transform": {"position": vec(0, STUMP_BASE, 0)}, "children": carving})
+    stump = {"type": "Stump", "m_cutMaterial": {"asset": folder + "/Materials/Cut"},
+             "m_sliceables": [{"ref": "Stump/Ring%d:Sliceable" % i} for i in range(n)]}
+    if folder != "Game":
+        stump["m_dragMin"], stump["m_dragMax"] = drag_limits(design)
+    return {"name": "Stump", "components": [
+        {"type": "Engine::Animator", "m_controller": {"asset": "Game/Animations/Stump"}}, stump],
+        "children": children}
+
+
+def tree_object(design):
+    """The standing tree on top of the stump, felled by its intro."""
+    folder = design["folder"]
+    top = STUMP_BASE + design["rings"] * RING_HEIGHT
+    size = ring_size(design, 0)
+    trunk = {"name": "Trunk", "transform": {"position": [0, 1.5, 0]}, "components": [renderer("Trunk", "Bark", folder)]}
+    if size != 1.0:
+        trunk["transform"]["scale"] = vec(size, 1, size)
+    return {"name": "Tree", "transform": {"position": vec(0, top, 0)}, "components": [
+        {"type": "Engine::Animator", "m_controller": {"asset": "Game/Animations/Tree"}},
+        {"type": "Tree"}],
+        "children": [{"name": "Top", "children": [
+            trunk,
+            {"name": "Crown", "transform": {"position": [0, 4.6, 0]}, "components": [renderer("Crown", "Leaves", folder)]},
+        ]}]}
+
+
+BUSHES = [(-4, 3, 1.0), (5, 5, 1.3), (-6, -2, 0.8), (6.5, -1, 0.9), (-2, 8, 1.4)]
+
+
+def bushes(folder="Game"):
+    return [{"name": "Bush%d" % n, "transform": {"position": vec(x, 0.4 * s, z), "scale": vec(s, s, s)},
+             "components": [renderer("Bush", "Leaves", folder)]} for n, (x, z, s) in enumerate(BUSHES)]
+
+
+def classic_stage_objects():
+    """The ground, the classic stump with its cone-and-ball carving, its tree and the bushes round it:
+    what the capture footage shows."""
+    carving = [
         {"name": "Body", "transform": {"position": vec(0, 0.5, 0)}, "components": [renderer("CarvingBody", "Carving")]},
         {"name": "Head", "transform": {"position": vec(0, 1.15, 0)}, "components": [renderer("CarvingTop", "Carving")]},
-    ]})
-    views = [
-        {"description": "Tree", "position": [0, 5.2, -15], "rotation": [6, 0, 0], "FOV": 55},
-        {"description": "Stump", "position": [2.2, 5.0, -6.6], "rotation": [28, -16, 0], "FOV": 50},
-        {"description": "Reveal", "position": [0, 3.4, -6.2], "rotation": [16, 0, 0], "FOV": 45},
-        {"description": "Initial", "position": [3, 7, -14], "rotation": [18, -10, 0], "FOV": 55},
     ]
-    top = STUMP_BASE + RINGS * RING_HEIGHT
+    return [{"name": "Ground", "components": [renderer("Ground", "Grass")]},
+            stump_object(CLASSIC, carving), tree_object(CLASSIC)] + bushes()
+
+
+VIEWS = [
+    {"description": "Tree", "position": [0, 5.2, -15], "rotation": [6, 0, 0], "FOV": 55},
+    {"description": "Stump", "position": [2.2, 5.0, -6.6], "rotation": [28, -16, 0], "FOV": 50},
+    {"description": "Reveal", "position": [0, 3.4, -6.2], "rotation": [16, 0, 0], "FOV": 45},
+    {"description": "Initial", "position": [3, 7, -14], "rotation": [18, -10, 0], "FOV": 55},
+]
+SKY = [0.58, 0.8, 0.95, 1]
+
+
+def scene():
+    """What stays while stages come and go: the camera (its background is the sky), the sun, the saw,
+    the sound and the painter that colours each stage with its level's palette. The stump stands at
+    the origin; the stage scenes put it there."""
     objects = [
-        {"name": "Game Camera", "tag": "MainCamera", "transform": {"position": views[3]["position"],
-                                                                   "rotation": views[3]["rotation"]},
-         "components": [{"type": "Engine::Camera", "m_fieldOfView": 55, "m_backgroundColor": [0.58, 0.8, 0.95, 1]},
-                        {"type": "CameraController", "m_views": views}]},
+        {"name": "Game Camera", "tag": "MainCamera", "transform": {"position": VIEWS[3]["position"],
+                                                                   "rotation": VIEWS[3]["rotation"]},
+         "components": [{"type": "Engine::Camera", "m_fieldOfView": 55, "m_backgroundColor": SKY},
+                        {"type": "CameraController", "m_views": VIEWS}]},
         {"name": "Sun", "transform": {"position": [0, 10, 0], "rotation": [50, -35, 0]},
          "components": [{"type": "Engine::Light", "m_color": [1, 0.96, 0.86, 1], "m_intensity": 0.9}]},
-        {"name": "Ground", "components": [renderer("Ground", "Grass")]},
-        {"name": "Stump", "components": [
-            {"type": "Engine::Animator", "m_controller": {"asset": "Game/Animations/Stump"}},
-            {"type": "Stump", "m_cutMaterial": {"asset": "Game/Materials/Cut"},
-             "m_sliceables": [{"ref": "Stump/Ring%d:Sliceable" % i} for i in range(RINGS)]}],
-         "children": stump_children},
-        {"name": "Tree", "transform": {"position": vec(0, top, 0)}, "components": [
-            {"type": "Engine::Animator", "m_controller": {"asset": "Game/Animations/Tree"}},
-            {"type": "Tree"}],
-         "children": [{"name": "Top", "children": [
-             {"name": "Trunk", "transform": {"position": [0, 1.5, 0]}, "components": [renderer("Trunk", "Bark")]},
-             {"name": "Crown", "transform": {"position": [0, 4.6, 0]}, "components": [renderer("Crown", "Leaves")]},
-         ]}]},
         chainsaw(),
         {"name": "GameAudio", "components": [dict({"type": "GameAudio"}, **{
             field: {"audioClip": {"asset": "Sounds/" + clip}, "volume": volume}
             for field, clip, volume in [("m_idle", "ChainsawIdle", 0.5), ("m_cut", "ChainsawCut", 0.8),
                                         ("m_crack", "WoodCrack", 0.9), ("m_chime", "RevealChime", 1.0),
                                         ("m_music", "MusicMain", 0.6)]})]},
+        {"name": "StagePainter", "components": [dict({"type": "StagePainter", "m_camera": {"ref": "Game Camera:Engine::Camera"}}, **{
+            field: {"asset": "Stages/Materials/" + material} for field, material in STAGE_PAINT})]},
     ]
-    for n, (x, z, s) in enumerate([(-4, 3, 1.0), (5, 5, 1.3), (-6, -2, 0.8), (6.5, -1, 0.9), (-2, 8, 1.4)]):
-        objects.append({"name": "Bush%d" % n, "transform": {"position": vec(x, 0.4 * s, z), "scale": vec(s, s, s)},
-                        "components": [renderer("Bush", "Leaves")]})
     return {"name": "Game", "objects": objects}
+
+
+# The stage materials a palette colours, by the painter's field.
+STAGE_PAINT = [("m_ground", "Ground"), ("m_leaves", "Leaves"), ("m_bark", "Bark"), ("m_woodLight", "WoodLight"),
+               ("m_woodDark", "WoodDark"), ("m_cut", "Cut"), ("m_carving", "Carving")]
 
 
 def outputs(root):

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/Chainsaw.h"
 #include "game/GameManager.h"
+#include "game/screens/LevelCompleteScreen.h"
 #include "game/screens/StartScreen.h"
 #include "gameplay/cosmetics/PopUpCosmeticUnlock.h"
 #include "gameplay/economy/OfflineEarningsPopUp.h"
@@ -21,7 +22,8 @@ constexpr int32_t SHOW_REVEAL = 240;         // frames of the reveal before the 
 constexpr float DRAG_STEP = 6.0f;            // pixels a frame the finger moves down between rings
 } // namespace
 
-Autoplay::Autoplay() : m_firstFrame(Engine::Time::FrameCount())
+Autoplay::Autoplay(int32_t levels)
+    : m_report(std::make_unique<PlayReport>()), m_levels(levels), m_firstFrame(Engine::Time::FrameCount())
 {
     Engine::Application::SetInputSimulator(&m_input);
     const Engine::Vec2 screen = Engine::Application::GetPlatform().ScreenSize();
@@ -43,9 +45,17 @@ void Autoplay::AimAt(Engine::Transform* control)
     }
 }
 
+std::vector<std::string> Autoplay::Lines() const
+{
+    std::vector<std::string> lines = m_lines;
+    if (m_levelsDone < m_levels)
+        lines.push_back(m_report->Summary());
+    return lines;
+}
+
 void Autoplay::BeforeFrame()
 {
-    m_report.Observe();
+    m_report->Observe();
     const int32_t frame = Engine::Time::FrameCount();
     if (frame - m_firstFrame >= MAX_FRAMES)
     {
@@ -104,6 +114,12 @@ void Autoplay::BeforeFrame()
             enter(Phase::WaitStartScreen);
         return;
     case Phase::TapStart:
+        if (m_phaseFrames == 1 && m_levelsDone > 0)
+        {
+            // A new level's line counts from here: the last level's stage has gone by now.
+            m_report = std::make_unique<PlayReport>();
+            m_firstFrame = frame;
+        }
         if (m_phaseFrames == 2)
         {
             release();
@@ -112,7 +128,7 @@ void Autoplay::BeforeFrame()
         }
         return;
     case Phase::WaitSaw:
-        if (m_report.RevealReached() || (saw && saw->Finished()))
+        if (m_report->RevealReached() || (saw && saw->Finished()))
         {
             enter(Phase::Reveal);
             return;
@@ -153,10 +169,30 @@ void Autoplay::BeforeFrame()
         return;
     case Phase::Reveal:
         // A pop-up that never closes does not hold the run for ever.
-        if (frame - m_report.RevealFrame() < SHOW_REVEAL * 4 && TapUnlockPopUp(frame))
+        if (frame - m_report->RevealFrame() < SHOW_REVEAL * 4 && TapUnlockPopUp(frame))
             return;
-        if (m_report.RevealReached() && frame - m_report.RevealFrame() >= SHOW_REVEAL)
-            enter(Phase::Done);
+        if (m_report->RevealReached() && frame - m_report->RevealFrame() >= SHOW_REVEAL)
+        {
+            m_lines.push_back(m_report->Summary());
+            ++m_levelsDone;
+            enter(m_levelsDone == m_levels ? Phase::Done : Phase::TapNextLevel);
+        }
+        return;
+    case Phase::TapNextLevel:
+        // The level-complete screen's button goes back to the start screen over the next level's stage.
+        if (m_phaseFrames == 1)
+        {
+            LevelCompleteScreen* screen = Engine::Object::FindObjectOfType<LevelCompleteScreen>().Get();
+            Engine::Transform* button = screen ? screen->Transform().Find("Card") : nullptr;
+            if (button)
+                AimAt(button->Find("Button"));
+            press();
+        }
+        else if (m_phaseFrames == 3)
+        {
+            release();
+            enter(Phase::WaitStartScreen);
+        }
         return;
     case Phase::Done:
         return;

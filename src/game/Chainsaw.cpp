@@ -15,6 +15,8 @@
 #include "game/Stump.h"
 #include "gameplay/motion/CoroutineUtils.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 
 namespace
@@ -47,6 +49,10 @@ void Chainsaw::OnDestroy()
 
 void Chainsaw::OnGameStarted()
 {
+    // The stage's stump lives in a scene of its own; a stump wired by the designer comes first.
+    if (!m_stump)
+        if (Engine::Ref<GameManager> manager = GameManager::Instance())
+            m_stump = manager->Stump();
     StartCoroutine(PXGameplay::CoroutineUtils::Delay(START_DELAY,
                                                      [this]
                                                      {
@@ -124,9 +130,11 @@ void Chainsaw::Update()
         // The shake shares the velocity state, so its depth part must not leak into the drag.
         moved.z = point.z;
         // At a limit the speed towards it is dropped too, so turning back answers at once.
+        const Engine::Vec2 low = m_stump ? glm::max(m_dragMin, m_stump->DragMin()) : m_dragMin;
+        const Engine::Vec2 high = m_stump ? glm::min(m_dragMax, m_stump->DragMax()) : m_dragMax;
         for (int axis = 0; axis < 2; ++axis)
         {
-            const float limited = std::clamp(moved[axis], m_dragMin[axis], m_dragMax[axis]);
+            const float limited = std::clamp(moved[axis], low[axis], high[axis]);
             if (limited != moved[axis])
             {
                 moved[axis] = limited;

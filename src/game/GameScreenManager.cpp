@@ -49,3 +49,8 @@ void GameScreenManager::PopScreen()
 {
     Stack().PopScreen();
 }
+
+void GameScreenManager::ReplaceAllScreens(ScreenID screen)
+{
+    Stack().ReplaceAllScreens(GetScreenDir(screen));
+}

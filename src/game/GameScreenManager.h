@@ -33,4 +33,6 @@ public:
     static Engine::Ref<PXUserInterface::Screen> PushScreen(ScreenID screen, bool pushBehind = false);
     static Engine::Ref<PXUserInterface::Screen> ReplaceScreen(ScreenID screen, bool pushBehind = false);
     static void PopScreen();
+    // Empties the stack and shows `screen` alone.
+    static void ReplaceAllScreens(ScreenID screen);
 };

@@ -21,7 +21,9 @@
 #include "game/ProjectDebugPage.h"
 #include "game/SawSkinUnlocks.h"
 #include "game/Sliceable.h"
+#include "game/StagePainter.h"
 #include "game/Stump.h"
+#include "game/StumpPalette.h"
 #include "game/Tree.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameScreen.h"
@@ -48,4 +50,6 @@ void RegisterGameTypes()
     Engine::RegisterType<Tree>();
     Engine::RegisterType<CameraController>();
     Engine::RegisterType<GameAudio>();
+    Engine::RegisterType<StagePainter>();
+    Engine::RegisterType<StumpPalette>();
 }

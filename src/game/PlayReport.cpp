@@ -5,21 +5,47 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "game/GameManager.h"
 #include "game/Sliceable.h"
 #include "game/Stump.h"
 #include "gameplay/cosmetics/CosmeticManager.h"
 #include "gameplay/economy/OfflineEarningsPopUp.h"
 #include "gameplay/economy/SimpleBank.h"
+#include "gameplay/levels/SceneHandler.h"
 #include "gameplay/progress/ExperienceManager.h"
 #include "gameplay/progress/ProgressStore.h"
 #include "gameplay/progress/ScoreManager.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text)
+    {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20)
+            out += c;
+    }
+    return out + "\"";
+}
+
+std::string QuotedList(const std::vector<std::string>& items)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i > 0 ? ", " : "") + Quoted(items[i]);
+    return out + "]";
+}
+
 int64_t BankMoney()
 {
     const Engine::Ref<PXGameplay::SimpleBank> bank = PXGameplay::SimpleBank::Instance();
@@ -97,12 +123,31 @@ std::string PlayReport::Summary() const
         skinEquipped = catalogue->GetClientIDOfCurrentCosmetic();
     }
     char line[512];
-    std::snprintf(line, sizeof(line),
-                  "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d, "
-                  "\"coins\": %lld, \"offlineEarningsPaid\": %lld, \"score\": %d, \"bestScore\": %d, \"xp\": %d, "
-                  "\"xpLevel\": %d, \"levelsCompleted\": %d, \"skinsOwned\": %d, \"skinEquipped\": \"%s\"}",
-                  m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount(),
-                  static_cast<long long>(BankMoney()), static_cast<long long>(m_offlineEarningsPaid), m_score,
-                  bestScore, xp, xpLevel, levelsCompleted, skinsOwned, skinEquipped.c_str());
-    return line;
+    std::snprintf(
+        line, sizeof(line),
+        "{\"slices\": %d, \"slicesCut\": %d, \"piecesReleased\": %d, \"revealFrame\": %d, \"frames\": %d, "
+        "\"coins\": %lld, \"offlineEarningsPaid\": %lld, \"score\": %d, \"bestScore\": %d, \"xp\": %d, "
+        "\"xpLevel\": %d, \"levelsCompleted\": %d, \"skinsOwned\": %d, \"skinEquipped\": ",
+        m_slices, m_slicesCut, m_piecesReleased, m_revealFrame, Engine::Time::FrameCount(),
+        static_cast<long long>(BankMoney()), static_cast<long long>(m_offlineEarningsPaid), m_score,
+        bestScore, xp, xpLevel, levelsCompleted, skinsOwned);
+    std::string out = line;
+    out += Quoted(skinEquipped);
+    // The level whose stage is loaded, that stage's scenes in load order, and every scene loaded now.
+    int32_t level = -1;
+    std::vector<std::string> stage;
+    if (Engine::Ref<GameManager> manager = GameManager::Instance(); manager && manager->StageLevel() >= 0)
+    {
+        level = manager->StageLevel();
+        if (Engine::Ref<PXGameplay::SceneHandler> handler = PXGameplay::SceneHandler::Instance())
+            if (const auto it = handler->LoadedSceneNames().find(level);
+                it != handler->LoadedSceneNames().end())
+                stage = it->second;
+    }
+    std::vector<std::string> loaded;
+    for (int32_t i = 0; i < Engine::SceneManager::SceneCount(); ++i)
+        loaded.push_back(Engine::SceneManager::GetSceneAt(i).Name());
+    out += ", \"level\": " + std::to_string(level) + ", \"stage\": " + QuotedList(stage) +
+           ", \"scenesLoaded\": " + QuotedList(loaded) + "}";
+    return out;
 }

@@ -23,7 +23,9 @@ public:
     int64_t OfflineEarningsPaid() const { return m_offlineEarningsPaid; }
     // {"slices": K, "slicesCut": K, "piecesReleased": N, "revealFrame": F, "frames": T, "coins": C,
     //  "offlineEarningsPaid": P, "score": S, "bestScore": B, "xp": X, "xpLevel": L, "levelsCompleted": C,
-    //  "skinsOwned": K, "skinEquipped": "<client id>"}
+    //  "skinsOwned": K, "skinEquipped": "<client id>", "level": L, "stage": ["<scene>", ...],
+    //  "scenesLoaded": ["<scene>", ...]}: the level whose stage is loaded (-1 for none), that stage's
+    //  scenes in load order, and every scene loaded now in load order.
     std::string Summary() const;
 
 private:

@@ -17,6 +17,14 @@
 void Stump::Awake()
 {
     m_animator = GameObject().GetComponent<Engine::Animator>();
+    if (Engine::Ref<GameManager> manager = GameManager::Instance())
+        manager->RegisterStump(this);
+}
+
+void Stump::OnDestroy()
+{
+    if (Engine::Ref<GameManager> manager = GameManager::Instance(); manager && manager->Stump().Get() == this)
+        manager->RegisterStump({});
 }
 
 Sliceable* Stump::Current() const

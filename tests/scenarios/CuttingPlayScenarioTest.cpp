@@ -232,7 +232,7 @@ TEST_F(CuttingPlayScenario, FromBootToTheRevealWithTheFingerAlone)
     const Engine::Ref<Stump> played = Engine::Object::FindObjectOfType<Stump>();
     Stump* stump = played.Get();
     ASSERT_NE(stump, nullptr);
-    ASSERT_GE(stump->SliceCount(), 5);
+    ASSERT_GE(stump->SliceCount(), 3); // the first level's stump is the smallest
     Chainsaw* chainsaw = Engine::Object::FindObjectOfType<Chainsaw>().Get();
     ASSERT_NE(chainsaw, nullptr);
     EXPECT_EQ(GameManager::Instance()->Chainsaw().Get(), chainsaw);
@@ -282,20 +282,25 @@ TEST_F(CuttingPlayScenario, FromBootToTheRevealWithTheFingerAlone)
     EXPECT_LT(glm::length(camera->Transform().Position() - camera->Views()[2].position), 0.2f);
 
     // The reveal ends on the level-complete screen; its button leads back to the start, in front of
-    // a fresh stump, and a new play cuts a fresh stump again.
+    // the next level's whole stump, and a new play cuts a fresh stump of that level again.
     ASSERT_TRUE(screens->GetCurrentScreen().As<LevelCompleteScreen>());
     screens->GetCurrentScreen().As<LevelCompleteScreen>()->ResetGame();
     StepThroughLoads(1);
     ASSERT_TRUE(screens->GetCurrentScreen().As<StartScreen>());
     EXPECT_FALSE(played) << "the finished play is gone";
     ExpectAStillGameSceneSeenFromTheInitialView(world);
-    EXPECT_EQ(CountPieces(*Engine::Object::FindObjectOfType<Stump>()), pieces);
+    EXPECT_EQ(GameManager::Instance()->StageLevel(), 1);
+    const Engine::Ref<Stump> next = Engine::Object::FindObjectOfType<Stump>();
+    ASSERT_TRUE(next);
+    const int32_t nextPieces = CountPieces(*next);
+    EXPECT_GT(nextPieces, 0);
     screens->GetCurrentScreen().As<StartScreen>()->StartGame();
     StepThroughLoads(2);
     std::vector<Engine::Ref<Stump>> stumps = Engine::Object::FindObjectsOfType<Stump>();
     ASSERT_EQ(stumps.size(), 1u);
+    EXPECT_FALSE(next) << "the play cuts a fresh stump";
     EXPECT_EQ(stumps[0]->SliceIndex(), 0);
-    EXPECT_EQ(CountPieces(*stumps[0]), pieces);
+    EXPECT_EQ(CountPieces(*stumps[0]), nextPieces);
     EXPECT_FALSE(GameManager::Instance()->Chainsaw()->Finished());
 }
 

@@ -9,3 +9,8 @@ void StartScreen::StartGame()
     if (Engine::Ref<GameManager> manager = GameManager::Instance())
         manager->LoadGameScene(GameManager::GameSceneUse::Play);
 }
+
+void StartScreen::OpenLevelSelect()
+{
+    GameScreenManager::PushScreen(GameScreenManager::ScreenID::LEVEL_SELECT, false);
+}
