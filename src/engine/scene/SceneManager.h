@@ -49,7 +49,7 @@ public:
     // On a manual clock (tests, fixed-step runs, recordings) the budget is counted in steps, at
     // MANUAL_CLOCK_STEPS_PER_SECOND, so a run loads over the same frames on any machine.
     static constexpr double DEFAULT_ASYNC_LOAD_BUDGET = 0.001;
-    static constexpr double MANUAL_CLOCK_STEPS_PER_SECOND = 50'000.0; // a step is some 20 us here
+    static constexpr double MANUAL_CLOCK_STEPS_PER_SECOND = 400'000.0; // a step is some 2.5 us
     static void SetAsyncLoadBudget(double seconds);
     static double AsyncLoadBudget();
     // Whether a load or unload is requested and not yet done.
