@@ -47,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find('\0');
+    // Let go of the folder before emptying it: setting the same folder again while its lock is held
+    // does nothing, so the folder (and the files this input writes into it) would not be made again.
+    Engine::DataFolder::Set({});
     fs::remove_all(Folder());
     Engine::DataFolder::Set(Folder());
     Write(Folder() / "prefs.json", input.substr(0, split));

@@ -54,7 +54,7 @@ TEST(Camera, ViewportRectangleMapsScreenPoints)
     Testing::World world(1.0 / 60.0, {1000, 2000});
     Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
     camera.SetRect({0.0f, 0.25f, 1.0f, 0.5f}); // a band across the middle
-    EXPECT_EQ(camera.PixelRect(), Rect(0, 500, 1000, 1000));
+    EXPECT_EQ(camera.PixelRect(), (Rect{0, 500, 1000, 1000}));
     EXPECT_FLOAT_EQ(camera.Aspect(), 1.0f);
     ExpectNear(camera.ViewportToScreenPoint({0.5f, 0.0f, 3}), {500, 500, 3}, 1e-4f, "bottom of the band");
     ExpectNear(camera.ScreenToViewportPoint({250, 1500, 1}), {0.25f, 1.0f, 1}, 1e-4f, "top of the band");

@@ -20,9 +20,9 @@ TEST(SdlPlatform, HeadlessReportsItsScreenSafeAreaAndDevice)
     EXPECT_TRUE(platform.IsHeadless());
     EXPECT_EQ(platform.ScreenSize(), Vec2(320, 640));
     // The safe area leaves the notch at the top and the home bar at the bottom; origin bottom-left.
-    EXPECT_EQ(platform.SafeArea(), Rect(0, 34, 320, 640 - 44 - 34));
+    EXPECT_EQ(platform.SafeArea(), (Rect{0, 34, 320, 640 - 44 - 34}));
     platform.SetSafeAreaInsets(0, 0);
-    EXPECT_EQ(platform.SafeArea(), Rect(0, 0, 320, 640));
+    EXPECT_EQ(platform.SafeArea(), (Rect{0, 0, 320, 640}));
 
     const DeviceInfo device = platform.Device();
     EXPECT_EQ(device.model, "Headless");

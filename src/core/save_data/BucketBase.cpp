@@ -5,6 +5,7 @@
 #include "core/save_data/GZip.h"
 #include "core/save_data/SaveJson.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Format.h"
 #include "engine/prefs/Prefs.h"
 
 #include <exception>
@@ -12,15 +13,12 @@
 
 namespace PXCore::SaveData
 {
+using Engine::Quoted;
+
 namespace
 {
 constexpr std::string_view WRAPPER_HEAD = R"({"version":"0.0.1.0","compressed":true,"data":")";
 constexpr std::string_view WRAPPER_TAIL = R"("})";
-
-std::string Quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
 
 template <class Set> void EraseKey(Set& keys, std::string_view key)
 {

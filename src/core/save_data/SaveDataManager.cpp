@@ -9,6 +9,7 @@
 #include "core/save_data/SaveDataListCodec.h"
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Format.h"
 #include "engine/prefs/Prefs.h"
 
 #include <algorithm>
@@ -17,13 +18,10 @@
 
 namespace PXCore::SaveData
 {
+using Engine::Quoted;
+
 namespace
 {
-std::string Quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
 std::string_view Trim(std::string_view text)
 {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };

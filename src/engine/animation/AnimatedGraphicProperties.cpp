@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatedProperties.h"
 
+#include "engine/animation/ChannelValues.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -7,13 +8,8 @@
 
 namespace Engine
 {
-namespace
-{
-void Take(const Color& c, float* v)
-{
-    v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a;
-}
-} // namespace
+using ChannelValues::ColorOf;
+using ChannelValues::Take;
 
 void AnimatedProperties::RegisterGraphicProperties()
 {
@@ -22,7 +18,7 @@ void AnimatedProperties::RegisterGraphicProperties()
         Graphic::StaticType(), "color", rgba,
         [](Object& o, const std::string&, float* v) { Take(static_cast<Graphic&>(o).Color(), v); },
         [](Object& o, const std::string&, const float* v)
-        { static_cast<Graphic&>(o).SetColor(Color(v[0], v[1], v[2], v[3])); });
+        { static_cast<Graphic&>(o).SetColor(ColorOf(v)); });
     Register(
         Image::StaticType(), "fillAmount", {},
         [](Object& o, const std::string&, float* v) { v[0] = static_cast<Image&>(o).FillAmount(); },
@@ -35,6 +31,6 @@ void AnimatedProperties::RegisterGraphicProperties()
         SpriteRenderer::StaticType(), "color", rgba,
         [](Object& o, const std::string&, float* v) { Take(static_cast<SpriteRenderer&>(o).Color(), v); },
         [](Object& o, const std::string&, const float* v)
-        { static_cast<SpriteRenderer&>(o).SetColor(Color(v[0], v[1], v[2], v[3])); });
+        { static_cast<SpriteRenderer&>(o).SetColor(ColorOf(v)); });
 }
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatedProperties.h"
 
+#include "engine/animation/ChannelValues.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
@@ -12,6 +13,9 @@
 
 namespace Engine
 {
+using ChannelValues::ColorOf;
+using ChannelValues::Take;
+
 namespace
 {
 struct Registry
@@ -24,27 +28,6 @@ Registry& Properties()
 {
     static Registry registry;
     return registry;
-}
-
-void Take(const Vec2& v, float* values)
-{
-    values[0] = v.x, values[1] = v.y;
-}
-void Take(const Vec3& v, float* values)
-{
-    values[0] = v.x, values[1] = v.y, values[2] = v.z;
-}
-void Take(const Vec4& v, float* values)
-{
-    values[0] = v.x, values[1] = v.y, values[2] = v.z, values[3] = v.w;
-}
-void Take(const Color& c, float* values)
-{
-    values[0] = c.r, values[1] = c.g, values[2] = c.b, values[3] = c.a;
-}
-Color ColorOf(const float* v)
-{
-    return Color(v[0], v[1], v[2], v[3]);
 }
 
 Transform& AsTransform(Object& o)

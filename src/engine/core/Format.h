@@ -106,4 +106,10 @@ public:
     // The argument formatted with one format string, as a "{0:pattern}" item would be.
     static std::string Value(const FormatArg& arg, std::string_view pattern, const Culture& culture);
 };
+
+// A name (a file, a key) as messages show it: in double quotes.
+inline std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
 } // namespace Engine

@@ -189,11 +189,14 @@ std::optional<GhostData> GhostManager::Decode(std::span<const uint8_t> bytes, st
                   std::to_string(room);
         return std::nullopt;
     }
-    if (!std::isfinite(frameRate) || !(frameRate > 0.0) || frameRate > std::numeric_limits<float>::max() ||
-        !std::isfinite(static_cast<float>(recordingTime)))
+    // Both are kept as float: a value beyond its range has no float, and a positive rate too small for
+    // one becomes 0, which would hold the replay on its first frame for ever.
+    constexpr double FLOAT_MAX = std::numeric_limits<float>::max();
+    const bool rateInRange = frameRate > 0.0 && frameRate <= FLOAT_MAX;
+    if (!rateInRange || !(static_cast<float>(frameRate) > 0.0f) || !(std::fabs(recordingTime) <= FLOAT_MAX))
     {
-        problem =
-            "the frame rate (" + std::to_string(frameRate) + ") or recording time is not a usable number";
+        problem = "the frame rate (" + std::to_string(frameRate) + ") or recording time (" +
+                  std::to_string(recordingTime) + ") is not a usable number";
         return std::nullopt;
     }
     std::vector<float> floats(static_cast<size_t>(count) * FRAME_SIZE);

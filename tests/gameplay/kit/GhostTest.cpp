@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,30 @@ TEST_F(Ghosts, TheReaderRefusesAnythingButAWholeFile)
     for (int32_t count : {-1, 4, 0x7fffffff, -0x7fffffff - 1})
         EXPECT_FALSE(GhostManager::Decode(withCount(count), problem)) << count;
     EXPECT_TRUE(GhostManager::Decode(withCount(2), problem)) << "fewer frames than room is still a file";
+
+    // The header's numbers are kept as float: the reader refuses what has no usable float.
+    struct Header { double recordingTime; double frameRate; bool read; };
+    const Header headers[] = {
+        {0.3, 10.0, true},
+        {0.3, 4e-318, false}, // positive, but 0 as a float: the replay would never move
+        {0.3, 1e-50, false},  // likewise
+        {0.3, 0.0, false},
+        {0.3, -10.0, false},
+        {0.3, 1e39, false}, // beyond the float range
+        {0.3, std::numeric_limits<double>::quiet_NaN(), false},
+        {1e39, 10.0, false},
+        {-std::numeric_limits<double>::infinity(), 10.0, false},
+        {std::numeric_limits<double>::quiet_NaN(), 10.0, false},
+        {-2.0, 10.0, true}, // an odd time, but a number
+    };
+    for (const Header& h : headers)
+    {
+        std::vector<uint8_t> bytes = whole;
+        std::memcpy(bytes.data(), &h.recordingTime, sizeof h.recordingTime);
+        std::memcpy(bytes.data() + 8, &h.frameRate, sizeof h.frameRate);
+        EXPECT_EQ(GhostManager::Decode(bytes, problem).has_value(), h.read)
+            << "time " << h.recordingTime << ", rate " << h.frameRate << ": " << problem;
+    }
 
     // Random bytes of every length: refused or read, never read past their end (the sanitizer
     // build watches the reads).
