@@ -24,7 +24,7 @@ import devtools  # noqa: E402
 
 WIDTH, HEIGHT = 360, 640
 PLAY_BUTTON = (0.5, 0.677)  # where the start screen's play button is, as parts of the page
-MAX_RINGS = 12              # hold-and-drag rounds before the level must be complete
+ROUNDS = 20                 # hold-and-drag rounds before the level must be complete (5 rings)
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -94,42 +94,92 @@ def tap(browser, x, y, hold=0.1):
     browser.touch("touchEnd")
 
 
+class Watch:
+    """Waits while looking at the page: a picture every half second, and the moment the level-complete
+    screen came (the reveal is shortly before it)."""
+
+    def __init__(self, browser, start):
+        self.browser, self.start = browser, start
+        self.pictures = []  # (time, PNG), the last few
+        self.completed_at = None
+        self.finger = None  # where the finger is down, if it is
+
+    def wait(self, seconds, pictures=True):
+        end = time.monotonic() + seconds
+        while True:
+            now = time.monotonic()
+            if self.completed_at is None and self.browser.wait_console("LevelCompleteScreen", 0, self.start) is not None:
+                self.completed_at = now
+            if pictures and self.completed_at is None and (not self.pictures or now - self.pictures[-1][0] >= 0.5):
+                self.pictures = self.pictures[-7:] + [(now, self.snap())]
+            if now >= end:
+                return
+            time.sleep(min(0.1, end - now))
+
+    def snap(self):
+        """A picture; a finger that was down is put down again (a picture ends the page's touches)."""
+        picture = self.browser.screenshot(None)
+        if self.finger:
+            self.browser.touch("touchEnd")
+            self.browser.touch("touchStart", *self.finger)
+        return picture
+
+    def down(self, x, y):
+        self.finger = (x, y)
+        self.browser.touch("touchStart", x, y)
+
+    def move(self, x, y):
+        self.finger = (x, y)
+        self.browser.touch("touchMove", x, y)
+
+    def up(self):
+        self.finger = None
+        self.browser.touch("touchEnd")
+
+    def picture_before_completion(self, seconds):
+        chosen = [png for at, png in self.pictures if at <= self.completed_at - seconds]
+        return chosen[-1] if chosen else self.pictures[0][1]
+
+
 def play(browser, url, pictures):
-    """Plays one level by touch; returns the console index where it started."""
+    """Plays one level by touch; returns the first frame's time, the frame times and the pictures."""
     browser.navigate(url)
     if browser.wait_console("pushed StartScreen", 90) is None:
         fail("the start screen never came (console: %s)" % browser.console[-5:])
     first_frame = browser.evaluate("Module.stumpcutFirstFrame")
-    time.sleep(1.5)  # the screen's own fade-in, as a player looks before tapping
+    watch = Watch(browser, len(browser.console))
+    watch.wait(1.5, pictures=False)  # the screen's own fade-in, as a player looks before tapping
     tap(browser, WIDTH * PLAY_BUTTON[0], HEIGHT * PLAY_BUTTON[1])
-    time.sleep(2.0)  # the saw moves to the stump
+    watch.wait(2.0, pictures=False)  # the saw moves to the stump
     centre = (WIDTH * 0.5, HEIGHT * 0.5)
-    complete = None
-    for ring in range(MAX_RINGS):
-        start = len(browser.console)
-        browser.touch("touchStart", *centre)
-        # Hold: the saw runs along the ring.
-        time.sleep(2.0)
-        if ring == 0:
-            browser.screenshot(os.path.join(pictures, "mid-cut.png"))
-        time.sleep(2.5)
+    mid_cut = None
+    for ring in range(ROUNDS):
+        watch.down(*centre)
+        # Hold: the saw runs along the ring. Pictures are taken from the fourth ring on, when the reveal
+        # may come (each one slows the software renderer down).
+        watch.wait(2.0, pictures=ring >= 3)
+        if mid_cut is None and ring == 1:
+            mid_cut = watch.snap()
+        watch.wait(3.5, pictures=ring >= 3)
         # Drag down, a few pixels at a time: once the ring is cut the saw follows to the next one.
         y = centre[1]
         for _ in range(40):
             y += 5
-            browser.touch("touchMove", centre[0], y)
-            time.sleep(0.03)
-        browser.touch("touchEnd")
-        time.sleep(0.5)
-        complete = browser.wait_console("LevelCompleteScreen", 0.1, start)
-        if complete is not None:
+            watch.move(centre[0], y)
+            watch.wait(0.03, pictures=False)
+        watch.up()
+        watch.wait(0.5, pictures=ring >= 3)
+        if watch.completed_at is not None:
             break
-    if complete is None:
-        fail(f"the level was not complete after {MAX_RINGS} rounds of hold and drag")
-    time.sleep(2.5)  # the camera's glide to the tree
-    reveal = browser.screenshot(os.path.join(pictures, "reveal.png"))
-    frame_times = browser.evaluate("Module.stumpcutFrameTimes")
-    return first_frame, frame_times, reveal
+    print(f"browser test: the level took {ring + 1} rounds of hold and drag", flush=True)
+    if watch.completed_at is None:
+        fail(f"the level was not complete after {ROUNDS} rounds of hold and drag")
+    reveal = watch.picture_before_completion(1.0)
+    watch.wait(1.0, pictures=False)
+    for name, picture in (("mid-cut", mid_cut), ("reveal", reveal)):
+        with open(os.path.join(pictures, name + ".png"), "wb") as file:
+            file.write(picture)
+    return first_frame, browser.evaluate("Module.stumpcutFrameTimes"), mid_cut, reveal
 
 
 def main():
@@ -155,10 +205,9 @@ def main():
         url = address + "?report"
         browser = devtools.Browser(chromium, WIDTH, HEIGHT)
         load_started = time.monotonic()
-        first_frame, frame_times, reveal = play(browser, url, pictures)
+        first_frame, frame_times, mid_cut, reveal = play(browser, url, pictures)
         played = time.monotonic() - load_started
 
-        mid_cut = open(os.path.join(pictures, "mid-cut.png"), "rb").read()
         for name, picture in (("mid-cut", mid_cut), ("reveal", reveal)):
             colours = distinct_colours(picture)
             if colours < 8:

@@ -133,23 +133,24 @@ class Browser:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 0, "radiusX": 1, "radiusY": 1}]
         self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
-    def screenshot(self, path):
+    def screenshot(self, path=None):
+        """The page as a PNG (also written to `path` when given)."""
         data = base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
-        with open(path, "wb") as file:
-            file.write(data)
+        if path:
+            with open(path, "wb") as file:
+                file.write(data)
         return data
 
     def wait_console(self, needle, timeout, start=0):
         """The index of the first console message from `start` on that holds `needle`, else None."""
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        while True:
             for i in range(start, len(self.console)):
                 if needle in self.console[i]:
                     return i
-            if self.process.poll() is not None:
+            if self.process.poll() is not None or time.monotonic() >= deadline:
                 return None
             time.sleep(0.05)
-        return None
 
     def close(self):
         try:

@@ -1,6 +1,7 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/BrowserPlatform.h"
 
+#include "engine/core/Application.h"
 #include "engine/prefs/Prefs.h"
 
 #include <SDL2/SDL.h>
@@ -14,35 +15,11 @@ namespace Engine
 {
 namespace
 {
-// Copies the in-memory file system's IndexedDB mounts (the data folder) to the browser's storage. A
-// save during a copy asks for one more copy after it, so the last save always reaches the storage.
-EM_JS(void, SyncSavedData, (), {
-    if (typeof IDBFS === 'undefined')
-        return;
-    if (!Module['stumpcutSyncData'])
-    {
-        var running = false;
-        var again = false;
-        Module['stumpcutSyncData'] = function sync() {
-            if (running)
-            {
-                again = true;
-                return;
-            }
-            running = true;
-            FS.syncfs(false, function(error) {
-                running = false;
-                if (error)
-                    err('stumpcut: the saved data could not be stored in the browser (' + error + ')');
-                if (again)
-                {
-                    again = false;
-                    sync();
-                }
-            });
-        };
-    }
-    Module['stumpcutSyncData']();
+// Hands the data folder to the page's start-up script (app/web/pre.js), which keeps it in the
+// browser's storage; a page without that script keeps nothing.
+EM_JS(void, StoreSavedData, (), {
+    if (Module['stumpcutStoreData'])
+        Module['stumpcutStoreData']();
 });
 
 EM_JS(void, NoteFrameDrawn, (), {
@@ -68,6 +45,7 @@ EM_JS(void, NoteFrameDrawn, (), {
 EM_JS(char*, BrowserUserAgent, (), { return stringToNewUTF8(navigator.userAgent || 'unknown'); });
 EM_JS(int, BrowserCores, (), { return navigator.hardwareConcurrency || 1; });
 EM_JS(int, BrowserMemoryMB, (), { return Math.round((navigator.deviceMemory || 0) * 1024); });
+EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
 EM_JS(int, BrowserHasTouch, (), { return navigator.maxTouchPoints > 0 ? 1 : 0; });
 
 std::string TakeString(char* text)
@@ -86,7 +64,7 @@ SdlPlatformOptions PacedByThePage(SdlPlatformOptions options)
 
 BrowserPlatform::BrowserPlatform(const SdlPlatformOptions& options) : SdlPlatform(PacedByThePage(options))
 {
-    Prefs::Saved().Add(Event<>::Listener(static_cast<const void*>(this), [] { SyncSavedData(); }));
+    Prefs::Saved().Add(Event<>::Listener(static_cast<const void*>(this), [] { StoreSavedData(); }));
     SDL_AddEventWatch(&BrowserPlatform::OnSdlEvent, this);
 }
 
@@ -101,6 +79,14 @@ BrowserPlatform::~BrowserPlatform()
 int BrowserPlatform::OnSdlEvent(void* self, SDL_Event* event)
 {
     auto* platform = static_cast<BrowserPlatform*>(self);
+    // A hidden page may be thrown away without another frame: the pause (and the game's save on it)
+    // happens now, not at the next frame, which a hidden page does not get.
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN &&
+        Application::IsInitialised())
+        Application::NotifyPause(true);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SHOWN &&
+        Application::IsInitialised() && PageHasFocus())
+        Application::NotifyPause(false);
     if (event->type == SDL_APP_TERMINATING && platform->m_pageClosing)
     {
         const std::function<void()> handler = std::move(platform->m_pageClosing);
