@@ -9,7 +9,8 @@ set(STUMPCUT_WEB_SINGLE_OUTPUT "${CMAKE_BINARY_DIR}/web-single" CACHE PATH "Fold
 
 set(web_dir "${CMAKE_SOURCE_DIR}/app/web")
 set(font_dir "/usr/share/fonts/truetype/liberation2")
-set(fonts LiberationSans-Regular.ttf LiberationSans-Bold.ttf LiberationSans-Italic.ttf LiberationSans-BoldItalic.ttf)
+# The game's text is regular and bold; without its italic faces the font draws italics upright.
+set(fonts LiberationSans-Regular.ttf LiberationSans-Bold.ttf)
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 
 set(web_link_options
