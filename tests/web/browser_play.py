@@ -6,7 +6,7 @@ browser_play.py WEB_DIR PICTURES_DIR
 Serves WEB_DIR (build/web) on 127.0.0.1, opens stumpcut.html?report in a fresh browser profile, waits
 for the start screen, taps play, then for each ring holds on the stump and drags down to the next one
 until the level-complete screen comes. Closing the page must print the report line (slices cut, coins);
-the page opened again must start with the coins saved. Pictures of the page mid-cut and of the reveal go
+the page opened again must start with the coins saved, and stand still while it has lost focus. Pictures of the page mid-cut and of the reveal go
 to PICTURES_DIR, and the figures (first frame, frame times) are printed. Exit 77: nothing to test with
 (no build, no browser).
 """
@@ -223,7 +223,17 @@ def main():
             fail("the played level is not in the report: " + json.dumps(first))
         if browser.wait_console("pushed StartScreen", 90, before_reload) is None:
             fail("the reloaded page never showed the start screen")
+        # The page losing focus pauses the game: no frame is drawn until it comes back.
+        browser.evaluate("window.dispatchEvent(new FocusEvent('blur'))")
+        time.sleep(0.3)
+        held = browser.evaluate("Module.stumpcutFrames")
+        time.sleep(1.0)
+        if browser.evaluate("Module.stumpcutFrames") != held:
+            fail("the game went on drawing while the page had lost focus")
+        browser.evaluate("window.dispatchEvent(new FocusEvent('focus'))")
         time.sleep(0.5)
+        if browser.evaluate("Module.stumpcutFrames") <= held:
+            fail("the game did not come back when the page had focus again")
         before_leaving = len(browser.console)
         browser.navigate("about:blank")
         second = report_of(browser, before_leaving)
