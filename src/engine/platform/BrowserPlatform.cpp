@@ -42,7 +42,7 @@ EM_JS(void, NoteFrameDrawn, (), {
 });
 
 // The browser's own words for what it runs on; returned strings are the caller's to free.
-EM_JS(char*, BrowserUserAgent, (), { return stringToNewUTF8(navigator.userAgent || 'unknown'); });
+EM_JS(char*, BrowserUserAgent, (), { return allocateUTF8(navigator.userAgent || 'unknown'); });
 EM_JS(int, BrowserCores, (), { return navigator.hardwareConcurrency || 1; });
 EM_JS(int, BrowserMemoryMB, (), { return Math.round((navigator.deviceMemory || 0) * 1024); });
 EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
