@@ -1,11 +1,16 @@
 #include "app/CommandLine.h"
 
+#include "engine/platform/BrowserPlatform.h"
 #include "engine/platform/NullPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/time/Clock.h"
 
 #include <CLI/CLI.hpp>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -213,6 +218,20 @@ int ParseCommandLine(int argc, char** argv, StumpcutOptions& options)
     return -1;
 }
 
+#ifdef __EMSCRIPTEN__
+void UseBrowserDefaults(StumpcutOptions& options)
+{
+    const int pageWidth = EM_ASM_INT({ return window.innerWidth | 0; });
+    const int pageHeight = EM_ASM_INT({ return window.innerHeight | 0; });
+    if (pageWidth >= MIN_SIDE && pageHeight >= MIN_SIDE)
+    {
+        options.height = std::min(pageHeight, MAX_SIDE);
+        options.width = std::clamp(std::min(pageWidth, options.height * 9 / 16), MIN_SIDE, MAX_SIDE);
+    }
+    options.dataDir = BROWSER_DATA_DIR;
+}
+#endif
+
 bool WantsScreenshot(const StumpcutOptions& options, int frame)
 {
     if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0)
@@ -242,7 +261,12 @@ ApplicationConfigFromOptions MakeConfig(const StumpcutOptions& options)
         sdl.safeAreaBottom = options.safeAreaBottom;
         // Fixed-length frames are for runs that must go as fast as they can; a person gets a paced window.
         sdl.frameRate = options.fixedDt > 0.0 || !options.recordDir.empty() ? -1.0 : options.fps;
-        config.platform = std::make_unique<Engine::SdlPlatform>(sdl);
+#ifdef __EMSCRIPTEN__
+        if (!sdl.headless)
+            config.platform = std::make_unique<Engine::BrowserPlatform>(sdl);
+        else
+#endif
+            config.platform = std::make_unique<Engine::SdlPlatform>(sdl);
     }
     // Runs without a window play at a fixed rate, so they are the same every time.
     double fixedDt = options.fixedDt > 0.0 ? options.fixedDt : (options.headless ? 1.0 / 60.0 : 0.0);

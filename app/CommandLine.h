@@ -44,6 +44,14 @@ struct StumpcutOptions
     bool levelSelect = false;    // open the level list over the start screen once it is up
 };
 
+#ifdef __EMSCRIPTEN__
+// The browser's defaults, before the page's query parameters are read as options: the size of the
+// page (portrait, as tall as the page) and the data folder the page keeps in the browser's storage.
+void UseBrowserDefaults(StumpcutOptions& options);
+// Where the page's start-up script mounts the browser's storage.
+inline constexpr const char* BROWSER_DATA_DIR = "/data";
+#endif
+
 // Fills options; returns -1 to go on, or the exit code to end with (0 after --help, 2 on bad input).
 int ParseCommandLine(int argc, char** argv, StumpcutOptions& options);
 

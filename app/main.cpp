@@ -14,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/platform/BrowserPlatform.h"
 #include "engine/platform/NullPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/DataFolder.h"
@@ -23,6 +24,10 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/video/VideoWriter.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -66,8 +71,52 @@ std::filesystem::path PictureFile(const StumpcutOptions& options, int frame)
     return std::filesystem::path(options.outDir) / name;
 }
 
-int Run(const StumpcutOptions& options)
+// One run of the game, a frame at a time: a desktop calls Frame() in a loop, the browser once per
+// animation frame.
+class Session
 {
+public:
+    explicit Session(const StumpcutOptions& options) : m_options(options) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Starts the game; the exit code when it cannot.
+    std::optional<int> Start();
+    // Runs one frame; false once the run is over (then Finish() gives the exit code).
+    bool Frame();
+    // Ends the run: the last lines, the save, the exit code. Without `shutDown` the engine is left
+    // standing (a page being closed runs nothing after this).
+    int Finish(bool shutDown = true);
+    bool Finished() const { return m_finished; }
+
+private:
+    // Stops a run that failed in a frame: the scripted fingers go, the engine shuts down.
+    void Abandon()
+    {
+        m_recorder.reset();
+        m_autoplay.reset();
+        m_captureplay.reset();
+        Engine::Application::Shutdown();
+        m_exitCode = 1;
+    }
+
+    const StumpcutOptions& m_options;
+    bool m_wantsPictures = false;
+    int m_pictures = 0;
+    int m_frame = 0;
+    bool m_levelSelectOpened = false;
+    bool m_finished = false;
+    std::optional<int> m_exitCode; // set when a frame already ended the run with a failure
+    std::unique_ptr<CaptureAutoplay> m_captureplay;
+    std::unique_ptr<PXGameplay::KitAutoplay> m_kitplay;
+    std::unique_ptr<Autoplay> m_autoplay;
+    std::unique_ptr<PlayReport> m_report;
+    std::unique_ptr<Recorder> m_recorder;
+};
+
+std::optional<int> Session::Start()
+{
+    const StumpcutOptions& options = m_options;
     Recorder::PrepareSound(options);
     ApplicationConfigFromOptions config = MakeConfig(options);
     Engine::Application::Initialise(std::move(config.config));
@@ -87,10 +136,9 @@ int Run(const StumpcutOptions& options)
         Engine::Application::Shutdown();
         return NO_GRAPHICS_EXIT;
     }
-    const bool wantsPictures = options.screenshotEvery > 0 || !options.screenshotAt.empty();
-    if (wantsPictures && !Engine::Application::GetPlatform().HasGraphics())
+    m_wantsPictures = options.screenshotEvery > 0 || !options.screenshotAt.empty();
+    if (m_wantsPictures && !Engine::Application::GetPlatform().HasGraphics())
         std::fprintf(stderr, "stumpcut: --platform null draws nothing; no pictures are written\n");
-    int pictures = 0;
 
     const std::string scene = options.scene.empty() ? Engine::SceneManager::FirstSceneName() : options.scene;
     if (!Engine::SceneManager::CanLoad(scene))
@@ -105,144 +153,145 @@ int Run(const StumpcutOptions& options)
         GameDebugMenu::Create(options.debugPage);
     // A capture scene has its own scripted finger (hold, release, until the content completes).
     const bool capture = options.autoplay && CaptureAutoplay::SceneIsCapture();
-    std::unique_ptr<CaptureAutoplay> captureplay =
-        capture ? std::make_unique<CaptureAutoplay>(RECORD_FPS) : nullptr;
+    if (capture)
+        m_captureplay = std::make_unique<CaptureAutoplay>(RECORD_FPS);
     // So has the gameplay kit's showcase (20 s of play, then a line of what the kit did).
     const bool kit = options.autoplay && !capture && PXGameplay::KitAutoplay::SceneIsKit();
-    std::unique_ptr<PXGameplay::KitAutoplay> kitplay =
-        kit ? std::make_unique<PXGameplay::KitAutoplay>() : nullptr;
-    std::unique_ptr<Autoplay> autoplay =
-        options.autoplay && !capture && !kit ? std::make_unique<Autoplay>(options.levels) : nullptr;
+    if (kit)
+        m_kitplay = std::make_unique<PXGameplay::KitAutoplay>();
+    if (options.autoplay && !capture && !kit)
+        m_autoplay = std::make_unique<Autoplay>(options.levels);
     // What was reached, for the last line of --report (the autoplay keeps its own).
-    std::unique_ptr<PlayReport> report =
-        options.report && !autoplay ? std::make_unique<PlayReport>() : nullptr;
+    if (options.report && !m_autoplay)
+        m_report = std::make_unique<PlayReport>();
     const bool recording = !options.recordDir.empty();
     if (recording && !Engine::Application::GetPlatform().HasGraphics())
         std::fprintf(stderr, "stumpcut: --platform null draws nothing; --record writes no frames\n");
-    std::unique_ptr<Recorder> recorder;
     if (recording && Engine::Application::GetPlatform().HasGraphics())
     {
         try
         {
-            recorder = std::make_unique<Recorder>(options, captureplay ? captureplay->EstimatedFrames() : 0);
+            m_recorder =
+                std::make_unique<Recorder>(options, m_captureplay ? m_captureplay->EstimatedFrames() : 0);
         }
         catch (const Engine::VideoError& e)
         {
             std::fprintf(stderr, "stumpcut: %s; nothing is recorded\n", e.what());
-            autoplay.reset();
-            captureplay.reset();
+            m_autoplay.reset();
+            m_captureplay.reset();
             Engine::Application::Shutdown();
             return 1;
         }
     }
-
     g_playing = 1;
-    bool levelSelectOpened = false;
-    for (int frame = 0; Engine::Application::IsRunning(); ++frame)
+    return std::nullopt;
+}
+
+bool Session::Frame()
+{
+    const StumpcutOptions& options = m_options;
+    if (!Engine::Application::IsRunning() || (options.frames > 0 && m_frame >= options.frames))
+        return false;
+    ++m_frame;
+    if (m_autoplay)
     {
-        if (options.frames > 0 && frame >= options.frames)
-            break;
-        if (autoplay)
-        {
-            autoplay->BeforeFrame();
-            if (autoplay->Done())
-                break;
-        }
-        if (kitplay)
-        {
-            kitplay->BeforeFrame();
-            if (kitplay->Done())
-                break;
-        }
-        if (captureplay)
-        {
-            captureplay->BeforeFrame();
-            if (captureplay->Done())
-                break;
-        }
-        if (options.levelSelect && !levelSelectOpened)
-            if (StartScreen* start = Engine::Object::FindObjectOfType<StartScreen>().Get())
-            {
-                start->OpenLevelSelect();
-                levelSelectOpened = true;
-            }
-        if (g_terminate)
-            Engine::Application::Quit();
-        Engine::Application::Step();
-        if (wantsPictures && WantsScreenshot(options, Engine::Time::FrameCount()) &&
-            Engine::Application::GetPlatform().HasGraphics() &&
-            Engine::Screenshot::CaptureFrame(PictureFile(options, Engine::Time::FrameCount())))
-            ++pictures;
-        if (report)
-            report->Observe();
-        if (recorder && !recorder->AfterFrame())
-        {
-            recorder.reset();
-            autoplay.reset();
-            captureplay.reset();
-            Engine::Application::Shutdown();
-            return 1;
-        }
-        if (const auto failure = Engine::Resources::FirstFailure())
-        {
-            // A broken asset file is a broken build of the game: stop rather than play on without it.
-            std::fprintf(stderr, "stumpcut: %s; stopping\n", failure->c_str());
-            Engine::Application::Shutdown();
-            return 1;
-        }
+        m_autoplay->BeforeFrame();
+        if (m_autoplay->Done())
+            return false;
     }
+    if (m_kitplay)
+    {
+        m_kitplay->BeforeFrame();
+        if (m_kitplay->Done())
+            return false;
+    }
+    if (m_captureplay)
+    {
+        m_captureplay->BeforeFrame();
+        if (m_captureplay->Done())
+            return false;
+    }
+    if (options.levelSelect && !m_levelSelectOpened)
+        if (StartScreen* start = Engine::Object::FindObjectOfType<StartScreen>().Get())
+        {
+            start->OpenLevelSelect();
+            m_levelSelectOpened = true;
+        }
+    if (g_terminate)
+        Engine::Application::Quit();
+    Engine::Application::Step();
+    if (m_wantsPictures && WantsScreenshot(options, Engine::Time::FrameCount()) &&
+        Engine::Application::GetPlatform().HasGraphics() &&
+        Engine::Screenshot::CaptureFrame(PictureFile(options, Engine::Time::FrameCount())))
+        ++m_pictures;
+    if (m_report)
+        m_report->Observe();
+    if (m_recorder && !m_recorder->AfterFrame())
+    {
+        Abandon();
+        return false;
+    }
+    if (const auto failure = Engine::Resources::FirstFailure())
+    {
+        // A broken asset file is a broken build of the game: stop rather than play on without it.
+        std::fprintf(stderr, "stumpcut: %s; stopping\n", failure->c_str());
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+int Session::Finish(bool shutDown)
+{
+    m_finished = true;
+    if (m_exitCode)
+        return *m_exitCode;
     if (const std::optional<std::string> failure = Engine::Application::Failure())
     {
         std::fprintf(stderr, "stumpcut: %s; stopping\n", failure->c_str());
-        autoplay.reset(); // both hand the engine back their scripted finger
-        captureplay.reset();
+        m_autoplay.reset(); // both hand the engine back their scripted finger
+        m_captureplay.reset();
         Engine::Application::Shutdown();
         return 1;
     }
-    const bool recordFailed = recorder && !recorder->Finish(captureplay && captureplay->Completed());
-    recorder.reset();
-    const bool kitFailed = kitplay && !kitplay->Succeeded();
-    if (kitplay)
-        std::printf("%s\n", kitplay->Summary().c_str());
-    kitplay.reset();
-    const bool captureFailed = captureplay && !captureplay->Completed();
-    captureplay.reset();
+    const bool recordFailed = m_recorder && !m_recorder->Finish(m_captureplay && m_captureplay->Completed());
+    m_recorder.reset();
+    const bool kitFailed = m_kitplay && !m_kitplay->Succeeded();
+    if (m_kitplay)
+        std::printf("%s\n", m_kitplay->Summary().c_str());
+    m_kitplay.reset();
+    const bool captureFailed = m_captureplay && !m_captureplay->Completed();
+    m_captureplay.reset();
     // What was reached: one JSON line (a level each for the autoplay); an autoplay run fails unless every
     // level's reveal was reached.
-    const bool autoplayFailed = autoplay && !autoplay->RevealReached();
-    if (autoplay && autoplay->OutOfFrames())
+    const bool autoplayFailed = m_autoplay && !m_autoplay->RevealReached();
+    if (m_autoplay && m_autoplay->OutOfFrames())
         std::fprintf(stderr, "stumpcut: the autoplay did not end within %d frames; stopping\n",
                      Autoplay::MAX_FRAMES);
-    if (autoplay)
-        for (const std::string& line : autoplay->Lines())
+    if (m_autoplay)
+        for (const std::string& line : m_autoplay->Lines())
             std::printf("%s\n", line.c_str());
-    else if (report)
-        std::printf("%s\n", report->Summary().c_str());
+    else if (m_report)
+        std::printf("%s\n", m_report->Summary().c_str());
     std::fflush(stdout);
-    autoplay.reset();
+    m_autoplay.reset();
+    m_report.reset();
     if (!Engine::Application::IsQuitting())
         Engine::Application::NotifyQuit();
-    Engine::Application::Shutdown();
-    if (pictures > 0)
-        std::printf("stumpcut: wrote %d picture%s to %s\n", pictures, pictures == 1 ? "" : "s",
-                    std::filesystem::absolute(options.outDir).lexically_normal().string().c_str());
+    if (shutDown)
+        Engine::Application::Shutdown();
+    if (m_pictures > 0)
+        std::printf("stumpcut: wrote %d picture%s to %s\n", m_pictures, m_pictures == 1 ? "" : "s",
+                    std::filesystem::absolute(m_options.outDir).lexically_normal().string().c_str());
     return autoplayFailed || captureFailed || recordFailed || kitFailed ? 1 : 0;
 }
-} // namespace
 
-int main(int argc, char** argv)
+// Runs `step`, turning what escapes it into the one line and exit code of a failed run.
+template <typename Step> int Guarded(Step&& step)
 {
-    StumpcutOptions options;
-    if (const int exitCode = ParseCommandLine(argc, argv, options); exitCode >= 0)
-        return exitCode;
-
-    std::signal(SIGTERM, OnTerminate);
-    std::signal(SIGINT, OnTerminate);
-    PXCore::RegisterFrameworkTypes();
-    RegisterGameTypes();
     try
     {
-        return Run(options);
+        return step();
     }
     catch (const Engine::GraphicsUnavailableError& e)
     {
@@ -260,4 +309,73 @@ int main(int argc, char** argv)
             Engine::Application::Shutdown();
         return 1;
     }
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser calls this once per animation frame until the run is over; the page then says how it
+// ended (there is no process to exit).
+void BrowserFrame(void* data)
+{
+    auto* session = static_cast<Session*>(data);
+    constexpr int GOING_ON = -1;
+    const int exitCode = Guarded([session] { return session->Frame() ? GOING_ON : session->Finish(); });
+    if (exitCode == GOING_ON)
+        return;
+    emscripten_cancel_main_loop();
+    std::fprintf(stderr, "stumpcut: the run ended (exit code %d)\n", exitCode);
+}
+
+int RunInBrowser(const StumpcutOptions& options)
+{
+    // The page outlives main(): the session and its options live as long as it does.
+    static const StumpcutOptions kept = options;
+    static Session session(kept);
+    if (const int exitCode = Guarded([] { return session.Start().value_or(-1); }); exitCode >= 0)
+    {
+        std::fprintf(stderr, "stumpcut: the run ended (exit code %d)\n", exitCode);
+        return exitCode;
+    }
+    // Closing or reloading the page is the browser's way to quit: the game saves and reports as at exit.
+    if (auto* browser = dynamic_cast<Engine::BrowserPlatform*>(&Engine::Application::GetPlatform()))
+        browser->SetPageClosingHandler(
+            []
+            {
+                if (!session.Finished())
+                    Guarded([] { return session.Finish(false); });
+            });
+    emscripten_set_main_loop_arg(&BrowserFrame, &session, 0, false);
+    return 0;
+}
+#else
+int Run(const StumpcutOptions& options)
+{
+    Session session(options);
+    if (const std::optional<int> exitCode = session.Start())
+        return *exitCode;
+    while (session.Frame())
+    {
+    }
+    return session.Finish();
+}
+#endif
+} // namespace
+
+int main(int argc, char** argv)
+{
+    StumpcutOptions options;
+#ifdef __EMSCRIPTEN__
+    UseBrowserDefaults(options);
+#endif
+    if (const int exitCode = ParseCommandLine(argc, argv, options); exitCode >= 0)
+        return exitCode;
+
+    std::signal(SIGTERM, OnTerminate);
+    std::signal(SIGINT, OnTerminate);
+    PXCore::RegisterFrameworkTypes();
+    RegisterGameTypes();
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(options);
+#else
+    return Guarded([&options] { return Run(options); });
+#endif
 }

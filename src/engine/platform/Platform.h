@@ -39,7 +39,7 @@ struct PlatformEvents
 };
 
 // The one seam to the outside: window, events, screen, device facts. SdlPlatform serves a desktop
-// (and headless pictures); NullPlatform serves tests.
+// (and headless pictures), BrowserPlatform the browser build; NullPlatform serves tests.
 class Platform
 {
 public:

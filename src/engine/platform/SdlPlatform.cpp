@@ -191,7 +191,10 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options)
     // Headless and uncapped frames run as fast as they can; a window waits for the display, and for
     // its pacer where the display does not make it wait.
     const bool paced = !options.headless && options.frameRate >= 0.0;
+#ifndef __EMSCRIPTEN__
+    // In the browser the page's animation frames set the pace; a swap interval there would retime them.
     SDL_GL_SetSwapInterval(paced ? 1 : 0);
+#endif
     if (paced)
     {
         double rate = options.frameRate;

@@ -36,8 +36,8 @@ struct SdlPlatformOptions
 // driver offers it, else desktop GL 3.3 core), its events fed into the input state (the left mouse
 // button is finger 0, touches are fingers, Escape is the system back notice, typed text for input
 // fields, Backspace as "\b" and Return as "\n" in the text), window close as the quit notice and focus
-// loss or minimising as pause.
-class SdlPlatform final : public Platform
+// loss or minimising as pause. In the browser (BrowserPlatform) the window is the page's canvas.
+class SdlPlatform : public Platform
 {
 public:
     // Opens the window and its GL context; throws GraphicsUnavailableError when that cannot be done.

@@ -719,6 +719,14 @@ bool Prefs::Save()
         }
     }
     Emit(messages);
+    if (saved)
+        Saved().Send();
+    return saved;
+}
+
+Event<>& Prefs::Saved()
+{
+    static Event<> saved;
     return saved;
 }
 

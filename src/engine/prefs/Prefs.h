@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Event.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -53,6 +55,9 @@ public:
     // file: prefs.json exists but this user may not read it (it starts empty), and the data folder
     // cannot be used (DataFolder::Unusable(): it cannot be written, or another game holds it).
     static void Load();
+    // Sent after every Save that wrote the file (a platform whose files live only in memory, the
+    // browser's, copies the data folder to lasting storage here). Listeners stay across runs.
+    static Event<>& Saved();
     // Whether Save refuses to write for the rest of this run (until the next Load).
     static bool SavingStopped();
     // Forgets the values in memory without touching the disk (tests, engine shutdown).

@@ -484,3 +484,28 @@ TEST_F(PrefsTest, ASecondGameOnTheFolderReadsButNeverWrites)
     EXPECT_TRUE(Prefs::Save());
     EXPECT_TRUE(FilesStartingWith("prefs.json.tmp").empty());
 }
+
+// What keeps a browser's data folder: a notice after every save that wrote the file, and only then.
+TEST_F(PrefsTest, SavedIsSentOnlyWhenTheFileWasWritten)
+{
+    int saved = 0;
+    const int owner = 0;
+    Prefs::Saved().Add(Engine::Event<>::Listener(&owner, [&saved] { ++saved; }));
+
+    Prefs::SetInt("a", 1);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(saved, 1);
+    EXPECT_TRUE(Prefs::Save()); // nothing changed: nothing written
+    EXPECT_EQ(saved, 1);
+
+    Prefs::SetInt("a", 2);
+    Prefs::SimulateCrashForTesting(Prefs::CrashPoint::AfterTempWritten);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(saved, 1);
+    Prefs::SimulateCrashForTesting(Prefs::CrashPoint::None);
+    fs::remove_all(m_folder);
+    std::ofstream(m_folder) << "x"; // the folder is a file now: the save fails
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(saved, 1);
+    Prefs::Saved().Remove(Engine::Event<>::Listener::Key(&owner));
+}

@@ -1,0 +1,22 @@
+# Writes PAGE from the page template SHELL: its script line becomes a link to SCRIPT (HOW "link", the
+# script beside the page) or SCRIPT itself (HOW "inline": one file holds everything).
+# cmake -DSHELL=shell.html -DSCRIPT=stumpcut.js -DHOW=link|inline -DPAGE=stumpcut.html -P WritePage.cmake
+file(READ "${SHELL}" page)
+set(marker "<!-- the game's script -->")
+string(FIND "${page}" "${marker}" at)
+if(at LESS 0)
+    message(FATAL_ERROR "${SHELL} has no \"${marker}\" line")
+endif()
+if(HOW STREQUAL "link")
+    get_filename_component(name "${SCRIPT}" NAME)
+    set(script "<script async src=\"${name}\"></script>")
+else()
+    file(READ "${SCRIPT}" code)
+    string(FIND "${code}" "</script" closing)
+    if(NOT closing LESS 0)
+        message(FATAL_ERROR "${SCRIPT} holds \"</script\": it cannot be inlined into the page")
+    endif()
+    set(script "<script>\n${code}\n</script>")
+endif()
+string(REPLACE "${marker}" "${script}" page "${page}")
+file(WRITE "${PAGE}" "${page}")
