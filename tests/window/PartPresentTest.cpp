@@ -100,7 +100,8 @@ public:
     Rgb Pixel(int32_t x, int32_t y) const
     {
         const unsigned long p = XGetPixel(m_image.get(), x, HEIGHT - 1 - y);
-        return {Channel(p, m_image->red_mask), Channel(p, m_image->green_mask), Channel(p, m_image->blue_mask)};
+        return {Channel(p, m_image->red_mask), Channel(p, m_image->green_mask),
+                Channel(p, m_image->blue_mask)};
     }
     void Capture()
     {

@@ -61,7 +61,8 @@ CopySubBufferFunction FindCopySubBuffer(SDL_Window* window, SDL_GLContext contex
         return nullptr;
     using CurrentContextFunction = void* (*)();
     using ExtensionsFunction = const char* (*)(Display*, int);
-    const auto current = reinterpret_cast<CurrentContextFunction>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+    const auto current =
+        reinterpret_cast<CurrentContextFunction>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
     const auto extensions =
         reinterpret_cast<ExtensionsFunction>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
     // SDL's context is the GLX context itself when it runs on GLX (an EGL one otherwise).
