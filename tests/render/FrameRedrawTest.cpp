@@ -125,3 +125,52 @@ TEST(FrameRedraw, AWindowDrawsOnlyWhatChangedAndGetsTheSamePicture)
     }
     render.RemoveCanvas(&overlay);
 }
+
+// Where the window can show part of a frame, a frame drawn in part is presented in just that part,
+// the pixels that changed inside it; a frame drawn whole is presented whole.
+TEST(FrameRedraw, AWindowThatShowsPartsIsHandedOnlyThePartDrawn)
+{
+    RenderWorld::WindowLike window;
+    window.presentsParts = true;
+    RenderWorld world(200, 200, window);
+    world.AddCamera({0, 6, -10}, {0, 0, 0}, 60.0f, {0.1f, 0.2f, 0.3f, 1});
+    world.AddLight({0.2f, -1, 0.4f});
+    world.AddMesh(ProceduralMesh::Plane(6, 6), {0, 0, 0}, "Lit", {0.3f, 0.8f, 0.3f, 1});
+    MeshRenderer& box = world.AddMesh(ProceduralMesh::Box(Vec3(0.6f)), {-1, 0.3f, 0});
+    world.Step();
+    EXPECT_EQ(window.presents, 1) << "the first frame";
+    EXPECT_TRUE(window.parts.empty()) << "the first frame";
+
+    const std::vector<uint8_t> before = world.Frame().Pixels();
+    box.Transform().SetPosition({-0.7f, 0.3f, 0.2f});
+    world.Step();
+    EXPECT_EQ(window.presents, 1) << "a small move";
+    ASSERT_EQ(window.parts.size(), 1u) << "a small move";
+    const Rect part = window.parts[0];
+    EXPECT_LT(part.width * part.height, 0.5f * 200 * 200);
+    // Every pixel the move changed lies inside the part presented.
+    const Texture2D& after = world.Frame();
+    int32_t changed = 0, outside = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 200; ++x)
+            if (std::memcmp(&before[(y * 200 + x) * 4], &after.Pixels()[(y * 200 + x) * 4], 4) != 0)
+            {
+                ++changed;
+                outside += !part.Contains({x + 0.5f, y + 0.5f});
+            }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(outside, 0);
+
+    box.Transform().SetLocalScale(Vec3(12.0f));
+    world.Step();
+    EXPECT_EQ(window.presents, 2) << "a change over most of the screen";
+    EXPECT_EQ(window.parts.size(), 1u) << "a change over most of the screen";
+
+    // A window that lost its picture gets the whole of the next frame, though little changed.
+    window.keepsFrames = false;
+    box.Transform().SetLocalScale(Vec3(1.0f));
+    world.Step();
+    window.keepsFrames = true;
+    EXPECT_EQ(window.presents, 3) << "after the picture was lost";
+    EXPECT_EQ(window.parts.size(), 1u) << "after the picture was lost";
+}

@@ -62,6 +62,8 @@ public:
         m_inner->Present();
     }
     bool KeepsLastFrame() const override { return m_window.keepsFrames; }
+    bool PresentsParts() const override { return m_window.presentsParts && m_window.keepsFrames; }
+    void PresentPart(const Rect& part) override { m_window.parts.push_back(part); }
     bool HasGraphics() const override { return true; }
     Vec2 ScreenSize() const override { return m_inner->ScreenSize(); }
 
@@ -95,6 +97,16 @@ RenderWorld::RenderWorld(int32_t width, int32_t height, WindowLike& window) : m_
 {
     Log::SetConsoleEnabled(false);
     Start(HeadlessPlatform(width, height, false), &window);
+}
+
+RenderWorld::RenderWorld(InWindow window) : m_dataFolder(MakeTempFolder())
+{
+    Log::SetConsoleEnabled(false);
+    SdlPlatformOptions options;
+    options.width = window.width;
+    options.height = window.height;
+    options.title = "stumpcut-render-test";
+    Start(std::make_unique<SdlPlatform>(options), nullptr);
 }
 
 void RenderWorld::Start(std::unique_ptr<SdlPlatform> platform, WindowLike* window)

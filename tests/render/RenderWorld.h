@@ -25,13 +25,24 @@ class RenderWorld
 {
 public:
     // The headless platform as a window shows it: the last frame stays on screen until the next
-    // present (while KeepsFrames), and presents are counted.
+    // present (while KeepsFrames), and presents are counted; with presentsParts, the parts presented
+    // alone are kept.
     struct WindowLike
     {
         bool keepsFrames = true;
         int32_t presents = 0;
+        bool presentsParts = false;
+        std::vector<Engine::Rect> parts;
     };
     RenderWorld(int32_t width, int32_t height, WindowLike& window);
+
+    // A real window of this size on the X display, paced as the game's window is.
+    struct InWindow
+    {
+        int32_t width = 160;
+        int32_t height = 120;
+    };
+    explicit RenderWorld(InWindow window);
 
     // `shaderCache`, when given, is the data folder's shader cache (linked there, so writes reach it).
     explicit RenderWorld(int32_t width = 200, int32_t height = 200, bool desktopGL = false,

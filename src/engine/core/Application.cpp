@@ -504,11 +504,17 @@ void Application::Step()
     ForEachStarted(r.loops[LATE_LOOP], [](Behaviour& b) { b.Internal_LateUpdate(); });     // 7
     ForEachSystem<LAYOUT>(r, [&](EngineSystem& system) { system.Layout(); });              // 8
     ForEachSystem<RENDER>(r, [&](EngineSystem& system) { system.Render(); });
-    // A frame the renderer left undrawn (it looked as the last) is not presented either.
+    // A frame the renderer left undrawn (it looked as the last) is not presented either, and one it
+    // drew in part is presented in that part where the window can show just that.
     const auto* renderer =
         static_cast<const RenderSystem*>(r.engineSystems[static_cast<size_t>(RenderSystem::SLOT)]);
     if (!renderer || renderer->Sleeping() || renderer->DrewFrame())
-        r.platform->Present();
+    {
+        if (const std::optional<Rect> part = renderer ? renderer->PresentedPart() : std::nullopt)
+            r.platform->PresentPart(*part);
+        else
+            r.platform->Present();
+    }
     Detail::RoutineScheduler::ResumeEndOfFrame(); // 9
     ProcessDestroyQueue();                        // 10
     SceneManager::Internal_ProcessPending();

@@ -49,6 +49,13 @@ public:
     virtual PlatformEvents PollEvents(InputState& input) = 0;
     // Called after rendering; a windowed platform swaps its buffers here.
     virtual void Present() {}
+    // Whether the window system can show just a part of the next frame, the rest of the window keeping
+    // what it shows: then a frame drawn in part is handed to the window only in that part, and
+    // PresentPart shows it. Only where the window keeps the last frame (KeepsLastFrame).
+    virtual bool PresentsParts() const { return false; }
+    // Shows the pixels of `part` (screen pixels, origin bottom-left) of a frame copied to the window
+    // only there; called instead of Present where PresentsParts.
+    virtual void PresentPart(const Rect& part) { Present(); }
     // Called at the end of every frame, drawn or not; a window sleeps here to keep to its frame rate.
     virtual void PaceFrame() {}
     // Whether the screen still shows the last frame presented, so a frame that would look the same

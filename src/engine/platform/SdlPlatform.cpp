@@ -6,6 +6,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -15,7 +16,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -41,6 +44,50 @@ std::string FirstLineOf(const char* path, const std::string& prefix = {})
     return {};
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+using NativeWindow = ::Window;
+// Copies a rectangle (origin bottom-left) of a GLX window's back buffer to what it shows.
+using CopySubBufferFunction = void (*)(Display* display, NativeWindow drawable, int x, int y, int width,
+                                       int height);
+
+// The window system's copy of part of a frame to the window: GLX_MESA_copy_sub_buffer, where SDL's
+// context is a GLX one on X11 and the extension is offered; none elsewhere (EGL, Wayland).
+CopySubBufferFunction FindCopySubBuffer(SDL_Window* window, SDL_GLContext context, Display*& display,
+                                        NativeWindow& drawable)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    using CurrentContextFunction = void* (*)();
+    using ExtensionsFunction = const char* (*)(Display*, int);
+    const auto current =
+        reinterpret_cast<CurrentContextFunction>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+    const auto extensions =
+        reinterpret_cast<ExtensionsFunction>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    // SDL's context is the GLX context itself when it runs on GLX (an EGL one otherwise).
+    if (!current || !extensions || current() != context)
+        return nullptr;
+    const char* names = extensions(info.info.x11.display, DefaultScreen(info.info.x11.display));
+    std::istringstream words(names ? names : "");
+    const std::istream_iterator<std::string> end;
+    if (std::find(std::istream_iterator<std::string>(words), end, "GLX_MESA_copy_sub_buffer") == end)
+        return nullptr;
+    display = info.info.x11.display;
+    drawable = info.info.x11.window;
+    return reinterpret_cast<CopySubBufferFunction>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+}
+#else
+using Display = void;
+using NativeWindow = unsigned long;
+using CopySubBufferFunction = void (*)(Display* display, NativeWindow drawable, int x, int y, int width,
+                                       int height);
+CopySubBufferFunction FindCopySubBuffer(SDL_Window*, SDL_GLContext, Display*&, NativeWindow&)
+{
+    return nullptr;
+}
+#endif
+
 // The major version from "OpenGL ES 3.2 Mesa ..." or "4.6 (Core Profile) Mesa ...".
 int MajorVersion(const std::string& version)
 {
@@ -62,6 +109,9 @@ struct SdlPlatform::Impl
     std::optional<FramePacer> pacer; // none: frames do not wait
     double frontRate = 0.0;          // the pacer's rate while the window has focus
     bool pictureLost = true;         // the window shows nothing worth keeping until the next present
+    CopySubBufferFunction copySubBuffer = nullptr; // none: every present shows the whole frame
+    Display* display = nullptr;
+    NativeWindow drawable = 0;
     // Which SDL touch finger holds which of our finger slots.
     std::array<SDL_FingerID, InputState::MAX_FINGERS> fingers{};
     std::array<bool, InputState::MAX_FINGERS> fingerUsed{};
@@ -206,6 +256,9 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options)
         d.frontRate = rate > 0.0 ? rate : DEFAULT_FRAME_RATE;
         d.pacer.emplace(d.frontRate);
     }
+    // Only a paced window keeps its frames, so only there can a part of one be shown.
+    if (d.pacer)
+        d.copySubBuffer = FindCopySubBuffer(d.window, d.context, d.display, d.drawable);
     d.UpdateSizes();
     if (!options.headless)
         SDL_StartTextInput();
@@ -213,9 +266,10 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options)
                                            std::to_string(static_cast<int>(std::lround(d.pacer->Rate()))) +
                                            " frames a second"
                                      : "";
+    const std::string parts = d.copySubBuffer ? ", changed parts presented alone" : "";
     Log::Info(std::string("Platform: ") + (options.headless ? "headless " : "window ") +
               std::to_string(d.drawableWidth) + "x" + std::to_string(d.drawableHeight) + ", " + m_glVersion +
-              pace);
+              pace + parts);
 }
 
 SdlPlatform::~SdlPlatform()
@@ -358,6 +412,27 @@ void SdlPlatform::Present()
 bool SdlPlatform::KeepsLastFrame() const
 {
     return m_impl->pacer && !m_impl->pictureLost;
+}
+
+bool SdlPlatform::PresentsParts() const
+{
+    return m_impl->copySubBuffer && KeepsLastFrame();
+}
+
+void SdlPlatform::PresentPart(const Rect& part)
+{
+    Impl& d = *m_impl;
+    if (!d.copySubBuffer)
+    {
+        Present();
+        return;
+    }
+    const int x0 = std::clamp(static_cast<int>(std::floor(part.x)), 0, d.drawableWidth);
+    const int y0 = std::clamp(static_cast<int>(std::floor(part.y)), 0, d.drawableHeight);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(part.x + part.width)), 0, d.drawableWidth);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(part.y + part.height)), 0, d.drawableHeight);
+    if (x1 > x0 && y1 > y0)
+        d.copySubBuffer(d.display, d.drawable, x0, y0, x1 - x0, y1 - y0);
 }
 
 void SdlPlatform::PaceFrame()

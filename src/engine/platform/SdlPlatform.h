@@ -50,6 +50,8 @@ public:
     void Present() override;
     void PaceFrame() override;
     bool KeepsLastFrame() const override;
+    bool PresentsParts() const override;
+    void PresentPart(const Rect& part) override;
     bool HoldsGameWhilePaused() const override { return !m_options.headless; }
     bool HasGraphics() const override { return true; }
 

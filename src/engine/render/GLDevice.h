@@ -47,8 +47,12 @@ public:
     void BeginView(Rect pixels, bool clearColor, Color color, bool clearDepth);
     void DrawScene(const DrawList& list, const Mat4& viewProjection, const LightingState& lighting);
     void DrawCanvas(const UICanvasMesh& canvas);
-    // Copies the frame to the window's framebuffer (before the platform swaps).
-    void EndFrame();
+    // Copies the frame to the window's framebuffer (before the platform swaps). With `onlyRedrawn`, a
+    // frame drawn in part copies only that part, for a window that shows just it (CopiedPart).
+    void EndFrame(bool onlyRedrawn = false);
+    // The pixels the last EndFrame copied to the window when it copied only a part; none when it copied
+    // the whole frame.
+    std::optional<Rect> CopiedPart() const { return m_copiedPart; }
 
     // The last frame, RGBA8 rows bottom to top; false before the first frame.
     bool ReadFrame(Texture2D& out);
@@ -74,5 +78,6 @@ private:
     bool m_hasFrame = false;
     bool m_clipped = false;          // only m_clip is drawn this frame
     std::array<int32_t, 4> m_clip{}; // x, y, width, height in pixels
+    std::optional<Rect> m_copiedPart;
 };
 } // namespace Engine

@@ -69,6 +69,10 @@ public:
     const FrameStats& LastFrame() const { return m_stats; }
     // Whether this frame's Render drew a new picture: the platform presents only then.
     bool DrewFrame() const { return m_drewFrame; }
+    // Where the platform shows part of a frame (PresentsParts), the pixels this frame's Render handed
+    // to the window when it drew only those anew: the platform presents just them. None when the whole
+    // frame was handed over.
+    std::optional<Rect> PresentedPart() const { return m_drewFrame ? m_presentedPart : std::nullopt; }
     // Frames drawn (of them, those where only the changed part was drawn anew), and frames left
     // undrawn because they looked as the last, since start-up.
     int64_t DrawnFrames() const { return m_drawnFrames; }
@@ -118,6 +122,7 @@ private:
     std::vector<std::unique_ptr<DrawList>> m_lists; // one a view, kept between frames
     std::optional<FrameRecord> m_lastFrame;         // of the last frame drawn
     bool m_drewFrame = false;
+    std::optional<Rect> m_presentedPart;
     int64_t m_drawnFrames = 0;
     int64_t m_keptFrames = 0;
     int64_t m_partlyDrawnFrames = 0;
