@@ -49,3 +49,8 @@ void GameScreenManager::PopScreen()
 {
     Stack().PopScreen();
 }
+
+void GameScreenManager::PrewarmScreen(ScreenID screen)
+{
+    Stack().PrewarmScreen(GetScreenDir(screen));
+}

@@ -33,4 +33,6 @@ public:
     static Engine::Ref<PXUserInterface::Screen> PushScreen(ScreenID screen, bool pushBehind = false);
     static Engine::Ref<PXUserInterface::Screen> ReplaceScreen(ScreenID screen, bool pushBehind = false);
     static void PopScreen();
+    // Readies the screen's first push over the next frames (ScreenManager::PrewarmScreen).
+    static void PrewarmScreen(ScreenID screen);
 };

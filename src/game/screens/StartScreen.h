@@ -11,4 +11,7 @@ public:
     void StartGame();
 
     ENGINE_METHODS(StartGame)
+
+protected:
+    void Start() override;
 };
