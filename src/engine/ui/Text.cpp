@@ -8,6 +8,11 @@
 
 namespace Engine
 {
+namespace
+{
+constexpr size_t PREWARM_CHARACTERS = 32;
+} // namespace
+
 Text::Text() : Graphic(Engine::Color(0.19607843f, 0.19607843f, 0.19607843f, 1.0f)) {}
 
 void Text::Changed(bool layout)
@@ -245,7 +250,11 @@ bool Text::OnPrewarm(int32_t step)
     const size_t digit = index - characters.size();
     if (digit >= 10 ||
         std::none_of(m_text.begin(), m_text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    {
+        // A label's text is often set longer in play than its designed one (a reward line, a count).
+        m_generator.Reserve(std::max<size_t>(2 * m_text.size(), PREWARM_CHARACTERS));
         return false;
+    }
     font->GetGlyph(static_cast<uint32_t>('0' + digit), m_fontStyle, pixelSize);
     return true;
 }

@@ -396,6 +396,14 @@ float TextGenerator::CharacterX(int32_t character) const
         return 0.0f;
     return m_charX[static_cast<size_t>(character)];
 }
+void TextGenerator::Reserve(size_t characters)
+{
+    m_chars.reserve(characters);
+    m_charLine.reserve(characters);
+    m_charX.reserve(characters);
+    m_quads.reserve(characters);
+}
+
 int32_t TextGenerator::GlyphPixelSize(float fontSize, float scaleFactor)
 {
     return std::max(1, static_cast<int32_t>(std::lround(fontSize * scaleFactor)));
