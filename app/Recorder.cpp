@@ -1,10 +1,10 @@
 #include "app/Recorder.h"
+#include "app/VideoOutput.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
-#include "engine/video/VideoWriter.h"
 
 #include <unistd.h>
 
@@ -58,7 +58,7 @@ Recorder::Recorder(const StumpcutOptions& options, int64_t estimatedFrames)
     settings.height = options.height;
     settings.framesPerSecond = static_cast<int32_t>(RECORD_FPS);
     settings.soundSampleRate = SOUND_RATE;
-    m_video = std::make_unique<Engine::VideoWriter>(m_path, settings);
+    m_video = OpenVideoOutput(m_path, settings);
 }
 
 Recorder::~Recorder()

@@ -5,10 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace Engine
-{
-class VideoWriter;
-}
+class VideoOutput;
 
 // Keeps every frame of a --record run: as frame-NNNNNN.png files plus capture.json in a folder, or,
 // for a path ending in ".mp4", as one video file with the game's sound. The sound is mixed offline,
@@ -42,5 +39,5 @@ private:
     int64_t m_recorded = 0;
     int64_t m_soundFrames = 0; // sample frames handed to the video so far
     bool m_terminal;
-    std::unique_ptr<Engine::VideoWriter> m_video;
+    std::unique_ptr<VideoOutput> m_video;
 };

@@ -54,3 +54,8 @@ void GameScreenManager::ReplaceAllScreens(ScreenID screen)
 {
     Stack().ReplaceAllScreens(GetScreenDir(screen));
 }
+
+void GameScreenManager::PrewarmScreen(ScreenID screen)
+{
+    Stack().PrewarmScreen(GetScreenDir(screen));
+}

@@ -35,4 +35,6 @@ public:
     static void PopScreen();
     // Empties the stack and shows `screen` alone.
     static void ReplaceAllScreens(ScreenID screen);
+    // Readies the screen's first push over the next frames (ScreenManager::PrewarmScreen).
+    static void PrewarmScreen(ScreenID screen);
 };

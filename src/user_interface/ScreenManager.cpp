@@ -1,12 +1,17 @@
 #include "user_interface/ScreenManager.h"
 
 #include "core/debugging/Debugger.h"
+#include "engine/assets/FieldCodecs.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
 
 namespace PXUserInterface
 {
@@ -39,6 +44,40 @@ Engine::Ref<Screen> ScreenManager::GetScreenModel(const std::string& screenDir) 
         throw Engine::NullReferenceError("ScreenManager: no screen template at \"" + screenDir +
                                          "\"; the screen is not shown");
     return model;
+}
+
+void ScreenManager::PrewarmScreen(const std::string& screenDir)
+{
+    const Engine::Ref<Screen> model = GetScreenModel(screenDir);
+    if (!m_canvas)
+        throw Engine::NullReferenceError("ScreenManager: there is no root canvas; \"" + screenDir +
+                                         "\" is not prewarmed");
+    if (std::find(m_prewarmed.begin(), m_prewarmed.end(), screenDir) != m_prewarmed.end())
+        return;
+    m_prewarmed.push_back(screenDir);
+    Engine::SceneManager::QueueLoadWork(
+        [model, canvas = m_canvas]
+        {
+            Engine::Canvas* root = canvas.Get();
+            Engine::Scene* scene = root ? root->GameObject().GetScene() : nullptr;
+            if (!model || !scene)
+                return false;
+            Engine::FieldCopier copier;
+            std::unique_ptr<Engine::GameObject> copy =
+                Engine::Detail::CloneDetached(model->GameObject(), copier);
+            copy->SetActive(false); // detached, so no hook runs; placed switched off, none runs either
+            Engine::GameObject& placed =
+                Engine::Detail::PlaceInScene(std::move(copy), &root->Transform(), *scene);
+            Engine::UISystem::Prewarm(placed);
+            Engine::SceneManager::QueueLoadWork(
+                [instance = Engine::Ref<Engine::GameObject>(&placed)]
+                {
+                    if (Engine::GameObject* object = instance.Get())
+                        Engine::Object::Destroy(*object);
+                    return false;
+                });
+            return false;
+        });
 }
 
 Engine::Ref<Screen> ScreenManager::PushScreen(const std::string& screenDir, bool pushBehind)
@@ -118,7 +157,10 @@ Screen& ScreenManager::CreateInstance(const Screen& screen)
     if (!m_canvas)
         throw Engine::NullReferenceError("ScreenManager: there is no root canvas (SetRootCanvas comes before "
                                          "the first push); the screen is not shown");
-    return Engine::Instantiate(screen, &m_canvas->Transform(), false);
+    Screen& instance = Engine::Instantiate(screen, &m_canvas->Transform(), false);
+    // Its parts shown later (a hint, a label that appears) are built in the frames to come.
+    Engine::UISystem::Prewarm(instance.GameObject());
+    return instance;
 }
 
 Engine::Ref<Screen> ScreenManager::PopTop(const char* operation)

@@ -42,6 +42,12 @@ public:
     // The Screen of the template at the resource path; Engine::NullReferenceError naming the path when
     // there is no such template or its root has no Screen.
     Engine::Ref<Screen> GetScreenModel(const std::string& screenDir) const;
+    // Readies a screen's first push over the next frames, within the scene load budget: an instance
+    // of its template is made switched off under the root canvas (no Awake runs), its graphics are
+    // built so that their glyphs stay in the fonts' caches, and it is destroyed. Throws as
+    // GetScreenModel; Engine::NullReferenceError without a root canvas. A path already prewarmed is not
+    // built again.
+    void PrewarmScreen(const std::string& screenDir);
 
     // A new instance of the template on top. With pushBehind it is drawn behind the previous top.
     Engine::Ref<Screen> PushScreen(const std::string& screenDir, bool pushBehind = false);
@@ -70,5 +76,6 @@ private:
     Engine::Ref<Engine::CanvasScaler> m_canvasScaler;
     std::vector<Engine::Ref<Screen>> m_screenStack;
     std::vector<Engine::Ref<Screen>> m_screensToDestory;
+    std::vector<std::string> m_prewarmed; // template paths
 };
 } // namespace PXUserInterface

@@ -1,7 +1,12 @@
 #include "user_interface/ScreenManager.h"
+#include "engine/assets/AssetTestKit.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistration.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/FrameworkTypes.h"
 #include "user_interface/Screen.h"
@@ -208,4 +213,58 @@ TEST_F(ScreenStack, CanvasSizesComeFromTheRootCanvasAndItsScaler)
     Stack().SetRootCanvas(nullptr);
     EXPECT_THROW(Stack().GetCanvasRefResolution(), Engine::NullReferenceError);
     EXPECT_THROW(Push('A'), Engine::NullReferenceError);
+}
+
+namespace
+{
+// A screen whose Awake would count: a prewarm must not wake it.
+class CountingScreen : public Screen
+{
+    ENGINE_TYPE(CountingScreen, PXUserInterface::Screen)
+
+public:
+    static inline int awakes = 0;
+
+protected:
+    void Awake() override { ++awakes; }
+};
+} // namespace
+
+TEST(ScreenPrewarm, TheFirstPushFindsItsGlyphsRasterisedAndThePrewarmLeavesNothingBehind)
+{
+    PXCore::RegisterFrameworkTypes();
+    Engine::RegisterType<CountingScreen>();
+    CountingScreen::awakes = 0;
+    AssetTestKit::AssetFolder assets;
+    assets.Resource("Screens/Result.prefab.json", R"({
+        "name": "Result", "rectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        "components": [{"type": "CountingScreen"}],
+        "children": [{"name": "Title", "rectTransform": {"sizeDelta": [700, 300]},
+                      "components": [{"type": "Engine::Text", "m_text": "WELL DONE", "m_fontSize": 97,
+                                      "m_bestFit": true, "m_minSize": 20, "m_maxSize": 97}]}]})");
+    Engine::Testing::World world(1.0 / 60.0, {720.0f, 1280.0f}, assets.Path());
+    Engine::GameObject& canvasObject =
+        Engine::GameObject::Create("Canvas", nullptr, Engine::GameObject::TransformKind::Rect);
+    canvasObject.AddComponent<Engine::CanvasScaler>();
+    Engine::Canvas& canvas = canvasObject.AddComponent<Engine::Canvas>();
+    Engine::Ref<ScreenManager> stack = ScreenManager::Instance();
+    stack->SetRootCanvas(&canvas);
+    world.Step();
+
+    stack->PrewarmScreen("Screens/Result");
+    for (int frame = 0; frame < 200 && Engine::SceneManager::HasLoadWork(); ++frame)
+        world.Step();
+    world.Step(); // the prewarmed copy's destruction
+    EXPECT_FALSE(Engine::SceneManager::HasLoadWork());
+    EXPECT_EQ(canvas.Transform().ChildCount(), 0) << "the prewarmed copy is gone";
+    EXPECT_EQ(CountingScreen::awakes, 0) << "the copy never woke";
+    stack->PrewarmScreen("Screens/Result");
+    EXPECT_FALSE(Engine::SceneManager::HasLoadWork()) << "a path is prewarmed once";
+
+    const uint32_t atlas = Engine::Font::Default().Atlas().Version();
+    stack->PushScreen("Screens/Result");
+    world.Step();
+    EXPECT_EQ(CountingScreen::awakes, 1);
+    EXPECT_EQ(Engine::Font::Default().Atlas().Version(), atlas) << "the pushed screen rasterised nothing";
+    EXPECT_THROW(stack->PrewarmScreen("Screens/Missing"), Engine::NullReferenceError);
 }

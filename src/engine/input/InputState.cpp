@@ -60,7 +60,8 @@ void InputState::BeginFrame()
     // it everything that finger does afterwards, so the finger's events keep their order.
     std::array<bool, MAX_FINGERS> pressedNow{};
     std::array<bool, MAX_FINGERS> deferred{};
-    std::vector<Event> later;
+    std::vector<Event>& later = m_later;
+    later.clear();
     for (const Event& e : m_queue)
     {
         if (deferred[e.finger])
@@ -100,7 +101,8 @@ void InputState::BeginFrame()
             break;
         }
     }
-    m_queue = std::move(later);
+    // The deferred events become the queue; both lists keep their room for the frames to come.
+    m_queue.swap(later);
 
     m_text = std::move(m_pendingText);
     m_pendingText.clear();

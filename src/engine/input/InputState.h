@@ -19,6 +19,14 @@ class InputState
 public:
     static constexpr int32_t MAX_FINGERS = 10;
 
+    // The event queue has room for a busy frame's events from the start, so a first touch in play
+    // allocates nothing.
+    InputState()
+    {
+        m_queue.reserve(4 * MAX_FINGERS);
+        m_later.reserve(4 * MAX_FINGERS);
+    }
+
     // ---- Feeding (platform, frame loop, simulator) ----
     // The finger-taking calls throw std::out_of_range for a finger outside 0..MAX_FINGERS-1.
 
@@ -87,6 +95,7 @@ private:
 
     std::array<Finger, MAX_FINGERS> m_fingers{};
     std::vector<Event> m_queue;
+    std::vector<Event> m_later; // a frame's deferred events while the queue is read
     std::string m_pendingText;
     bool m_pendingBack = false;
     Vec2 m_pendingScroll{0.0f, 0.0f};

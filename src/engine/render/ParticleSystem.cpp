@@ -32,12 +32,24 @@ ParticleSystem::ParticleSystem() : m_mesh(std::make_unique<Mesh>())
 }
 ParticleSystem::~ParticleSystem() = default;
 
+// Room for as many particles as live at once when the rate and the bursts overlap, so emitting in
+// play does not grow the list a step at a time.
+void ParticleSystem::ReserveParticles()
+{
+    float alive = std::ceil(std::max(0.0f, m_emissionRate) * std::max(0.0f, m_startLifetime));
+    for (const ParticleBurst& burst : m_bursts)
+        alive += static_cast<float>(std::max(0, burst.count));
+    const float most = static_cast<float>(std::max(0, m_maxParticles));
+    m_particles.reserve(static_cast<size_t>(std::min(alive, most)));
+}
+
 void ParticleSystem::Play()
 {
     if (!m_playing)
     {
         m_time = 0.0f;
         m_emitDebt = 0.0f;
+        ReserveParticles();
     }
     m_playing = true;
 }
@@ -129,6 +141,7 @@ void ParticleSystem::Simulate(float dt)
 void ParticleSystem::OnEnable()
 {
     Renderer::OnEnable();
+    ReserveParticles();
     if (m_playOnAwake && !m_started)
         Play();
     m_started = true;

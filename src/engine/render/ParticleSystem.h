@@ -118,6 +118,7 @@ protected:
     void Update() override;
 
 private:
+    void ReserveParticles();
     void EmitOne();
     void BuildMesh(const Camera& camera);
 

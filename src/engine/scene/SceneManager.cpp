@@ -63,7 +63,8 @@ struct State
     std::vector<std::unique_ptr<Scene>> scenes; // loaded, in load order
     std::unique_ptr<Scene> persistent;
     Scene* active = nullptr;
-    std::deque<Request> pending; // in request order; the first may be a load under way
+    std::deque<Request> pending;            // in request order; the first may be a load under way
+    std::deque<std::function<bool()>> work; // load work, the first under way
     SceneList list;
     double loadBudget = SceneManager::DEFAULT_ASYNC_LOAD_BUDGET;
 };
@@ -418,10 +419,22 @@ bool SceneManager::IsLoading()
     return !S().pending.empty();
 }
 
+void SceneManager::QueueLoadWork(std::function<bool()> step)
+{
+    if (!step)
+        throw ArgumentError("SceneManager.QueueLoadWork: the step is empty");
+    S().work.push_back(std::move(step));
+}
+
+bool SceneManager::HasLoadWork()
+{
+    return !S().work.empty();
+}
+
 void SceneManager::Internal_ProcessPending()
 {
     State& s = S();
-    if (s.pending.empty())
+    if (s.pending.empty() && s.work.empty())
         return;
     using SteadyClock = std::chrono::steady_clock;
     const SteadyClock::time_point start = SteadyClock::now();
@@ -496,6 +509,25 @@ void SceneManager::Internal_ProcessPending()
             }
         }
     }
+    // Load work takes what the loads left of the budget; a job queued by a step waits for the next frame.
+    count = s.work.size();
+    while (count > 0 && !s.work.empty() && mayStep())
+    {
+        bool more = false;
+        try
+        {
+            more = s.work.front()();
+        }
+        catch (const std::exception& e)
+        {
+            Log::Error(std::string("SceneManager: load work failed: ") + e.what() + "; it is dropped");
+        }
+        if (!more)
+        {
+            s.work.pop_front();
+            --count;
+        }
+    }
 }
 
 void SceneManager::Internal_DestroyAll()
@@ -515,6 +547,7 @@ void SceneManager::Internal_Reset()
     s.persistent.reset();
     s.active = nullptr;
     s.pending.clear();
+    s.work.clear();
     s.list = SceneList{};
     s.loadBudget = DEFAULT_ASYNC_LOAD_BUDGET;
 }

@@ -2,6 +2,7 @@
 #include "engine/core/Event.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,12 @@ public:
     static double AsyncLoadBudget();
     // Whether a load or unload is requested and not yet done.
     static bool IsLoading();
+    // Work that goes with loading (building what a later frame shows), taken a step at a time at frame
+    // ends after the pending loads, within the same budget: the step returns true while it has more to
+    // do. Jobs run in the order queued; one that throws is logged and dropped.
+    static void QueueLoadWork(std::function<bool()> step);
+    // Whether queued load work is left.
+    static bool HasLoadWork();
     // Unloads at the end of the frame, once the requests made before it are done; none when the scene
     // is not loaded (or is the persistent one).
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr int32_t FIRST_ATLAS_SIZE = 512;
+constexpr int32_t FIRST_ATLAS_SIZE = 1024;
 constexpr int32_t LARGEST_ATLAS_SIZE = 2048;
 constexpr int32_t LARGEST_PIXEL_SIZE = 256;
 uint64_t s_atlasClears = 0;
@@ -294,6 +294,27 @@ void Font::ClearAtlas(int32_t size)
     ++s_atlasClears;
 }
 
+void Font::GrowAtlas()
+{
+    const int32_t old = m_atlas.Width();
+    const int32_t size = old * 2;
+    const std::vector<uint8_t> previous = m_atlas.Pixels();
+    m_atlas.Resize(size, size);
+    std::vector<uint8_t>& pixels = m_atlas.MutablePixels();
+    const size_t oldRow = static_cast<size_t>(old) * 4, newRow = static_cast<size_t>(size) * 4;
+    for (size_t row = 0; row < static_cast<size_t>(old); ++row)
+        std::copy_n(previous.begin() + static_cast<std::ptrdiff_t>(row * oldRow), oldRow,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(row * newRow));
+    for (auto& entry : m_glyphs)
+    {
+        entry.second.uvMin *= 0.5f;
+        entry.second.uvMax *= 0.5f;
+    }
+    // The glyphs stay, but text built before holds their old coordinates.
+    ++m_generation;
+    ++s_atlasClears;
+}
+
 uint64_t Font::Internal_AtlasClears()
 {
     return s_atlasClears;
@@ -342,7 +363,12 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, FontStyle style, int32_t p
     int32_t ax = 0, ay = 0;
     if (!Pack(w + 3, h + 3, ax, ay))
     {
-        ClearAtlas(std::min(m_atlas.Width() * 2, LARGEST_ATLAS_SIZE));
+        // A full atlas grows keeping its glyphs (rasterising them all again would stall the frame);
+        // one at the largest size starts over.
+        if (m_atlas.Width() < LARGEST_ATLAS_SIZE)
+            GrowAtlas();
+        else
+            ClearAtlas(LARGEST_ATLAS_SIZE);
         if (!Pack(w + 3, h + 3, ax, ay))
             return m_glyphs.emplace(key, glyph).first->second;
     }

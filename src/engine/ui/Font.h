@@ -26,8 +26,8 @@ enum class FontStyle
 // A TrueType font family (regular, bold, italic, bold italic faces) read with stb_truetype. Metrics
 // come from the font files alone, so measuring is the same on every machine and needs no GPU. Glyphs
 // are rasterised on demand, per pixel size, into one atlas texture (white, coverage in alpha) that
-// the renderer uploads; when the atlas is full it is cleared and its generation grows, and text
-// built against the old generation rebuilds itself.
+// the renderer uploads; a full atlas doubles its side keeping its glyphs (one at the largest size is
+// cleared), its generation grows, and text built against the old generation rebuilds itself.
 class Font : public Object
 {
     ENGINE_TYPE(Engine::Font, Engine::Object)
@@ -91,6 +91,7 @@ private:
     const Face& FaceFor(FontStyle style) const;
     bool Pack(int32_t width, int32_t height, int32_t& x, int32_t& y);
     void ClearAtlas(int32_t size);
+    void GrowAtlas();
 
     std::array<std::unique_ptr<Face>, 4> m_faces;
     float m_ascent = 0.0f, m_descent = 0.0f, m_lineGap = 0.0f;

@@ -160,6 +160,11 @@ void Graphic::OnPopulateMesh(VertexHelper& vh)
 
 const VertexHelper& Graphic::Internal_Geometry()
 {
+    return BuildGeometry(false);
+}
+
+const VertexHelper& Graphic::BuildGeometry(bool prewarm)
+{
     const float scale = CanvasScaleFactor();
     if (scale != m_builtScale)
     {
@@ -176,10 +181,21 @@ const VertexHelper& Graphic::Internal_Geometry()
         OnPopulateMesh(m_geometry);
         for (const auto& component : GameObject().Components())
             if (component->GetType().IsA(BaseMeshEffect::StaticType()))
+                // A prewarm builds a switched-off part as it will show: with the effects it has on.
                 if (auto* effect = static_cast<BaseMeshEffect*>(component.get());
-                    effect->IsActiveAndEnabled())
+                    prewarm ? effect->Enabled() : effect->IsActiveAndEnabled())
                     effect->ModifyMesh(m_geometry);
     }
     return m_geometry;
+}
+
+bool Graphic::Internal_Prewarm(int32_t step)
+{
+    if (!m_hasGeometry)
+        return false;
+    if (OnPrewarm(step))
+        return true;
+    BuildGeometry(true);
+    return false;
 }
 } // namespace Engine

@@ -54,6 +54,10 @@ public:
 
     // The geometry in local space, rebuilt by OnPopulateMesh and the mesh effects when dirty.
     const VertexHelper& Internal_Geometry();
+    // One step of building the geometry ahead of the graphic's first show, switched on or off, so that
+    // it is built later without growing its lists (and a text finds its glyphs rasterised); true while
+    // steps are left. `step` counts from 0. UISystem::Prewarm takes the steps over frames.
+    bool Internal_Prewarm(int32_t step);
     // Advances a running tint fade; false when it has ended.
     bool Internal_AdvanceFade(float unscaledDelta, float scaledDelta);
 
@@ -66,6 +70,9 @@ protected:
     {
     };
     explicit Graphic(NoGeometry) : m_hasGeometry(false), m_verticesDirty(false) {}
+    // The prewarm's steps before the geometry is built (a text's glyphs, one a step): true when it
+    // took the step, false once none are left.
+    virtual bool OnPrewarm(int32_t step) { return false; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -82,6 +89,8 @@ protected:
     float CanvasScaleFactor() const;
 
 private:
+    const VertexHelper& BuildGeometry(bool prewarm);
+
     Engine::Color m_color = Engine::Color::White(); // designer-set
     bool m_raycastTarget = true;                    // designer-set
 

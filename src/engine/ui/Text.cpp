@@ -3,10 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine
 {
+namespace
+{
+constexpr size_t PREWARM_CHARACTERS = 32;
+} // namespace
+
 Text::Text() : Graphic(Engine::Color(0.19607843f, 0.19607843f, 0.19607843f, 1.0f)) {}
 
 void Text::Changed(bool layout)
@@ -222,5 +228,34 @@ float Text::PreferredHeight() const
         m_preferredHeightFor = width;
     }
     return m_preferredHeight;
+}
+
+// A glyph a step: the text's own characters at the size it uses now, then, for a label that shows a
+// number (a counter, a score), all ten digits, which change in play.
+bool Text::OnPrewarm(int32_t step)
+{
+    Engine::Font* font = Font();
+    if (!font || step < 0)
+        return false;
+    const TextGenerator& layout = CachedTextGenerator();
+    const int32_t pixelSize =
+        TextGenerator::GlyphPixelSize(static_cast<float>(layout.FontSizeUsed()), CanvasScaleFactor());
+    const auto& characters = layout.Characters();
+    const auto index = static_cast<size_t>(step);
+    if (index < characters.size())
+    {
+        font->GetGlyph(characters[index].codepoint, characters[index].style, pixelSize);
+        return true;
+    }
+    const size_t digit = index - characters.size();
+    if (digit >= 10 ||
+        std::none_of(m_text.begin(), m_text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    {
+        // A label's text is often set longer in play than its designed one (a reward line, a count).
+        m_generator.Reserve(std::max<size_t>(2 * m_text.size(), PREWARM_CHARACTERS));
+        return false;
+    }
+    font->GetGlyph(static_cast<uint32_t>('0' + digit), m_fontStyle, pixelSize);
+    return true;
 }
 } // namespace Engine

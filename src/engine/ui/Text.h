@@ -77,6 +77,7 @@ protected:
     void OnPopulateMesh(VertexHelper& vh) override;
     bool GeometryStale() const override;
     void OnRectTransformDimensionsChange() override;
+    bool OnPrewarm(int32_t step) override;
 
 private:
     void Changed(bool layout);

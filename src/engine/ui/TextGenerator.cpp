@@ -334,7 +334,7 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     if (!withGlyphs || size <= 0)
         return;
 
-    const int32_t pixelSize = std::max(1, static_cast<int32_t>(std::lround(fsize * settings.scaleFactor)));
+    const int32_t pixelSize = GlyphPixelSize(fsize, settings.scaleFactor);
     const float unitsPerPixel = fsize / static_cast<float>(pixelSize);
     const uint32_t generation = font.AtlasGeneration();
     for (int attempt = 0; attempt < 2; ++attempt)
@@ -401,5 +401,17 @@ float TextGenerator::CharacterX(int32_t character) const
     if (character < 0 || character >= static_cast<int32_t>(m_charX.size()))
         return 0.0f;
     return m_charX[static_cast<size_t>(character)];
+}
+void TextGenerator::Reserve(size_t characters)
+{
+    m_chars.reserve(characters);
+    m_charLine.reserve(characters);
+    m_charX.reserve(characters);
+    m_quads.reserve(characters);
+}
+
+int32_t TextGenerator::GlyphPixelSize(float fontSize, float scaleFactor)
+{
+    return std::max(1, static_cast<int32_t>(std::lround(fontSize * scaleFactor)));
 }
 } // namespace Engine

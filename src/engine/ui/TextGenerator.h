@@ -107,6 +107,10 @@ public:
     // After Populate: the size used (best fit picks it), the visible lines, the parsed characters,
     // each character's line (-1 when truncated away) and left edge, and the quads.
     int32_t FontSizeUsed() const { return m_fontSizeUsed; }
+    // Room for a text of this many characters, so a longer text set later lays out without growing.
+    void Reserve(size_t characters);
+    // The pixel size glyphs are rasterised at for a font size on a canvas of this scale factor.
+    static int32_t GlyphPixelSize(float fontSize, float scaleFactor);
     const std::vector<Line>& Lines() const { return m_visibleLines; }
     const std::vector<Character>& Characters() const { return m_chars; }
     int32_t LineOf(int32_t character) const;

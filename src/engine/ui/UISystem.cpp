@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -281,6 +282,9 @@ Mat4 ParentWorld(const Canvas& canvas)
 UISystem::UISystem()
 {
     SetSleeping(true);
+    // The built-in font (its files read, its atlas made) comes with the start-up rather than with the
+    // first frame that draws text. Made once per process; none, with its warning, when it is missing.
+    Font::GetBuiltin("Arial.ttf");
 }
 
 UISystem::~UISystem()
@@ -452,5 +456,25 @@ void UISystem::RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& out)
     }
     // Collected bottom-up (canvases in drawing order, graphics in draw order): the top is last.
     std::reverse(out.begin(), out.end());
+}
+
+void UISystem::Prewarm(GameObject& root)
+{
+    std::vector<Ref<Graphic>> graphics;
+    for (Graphic* graphic : root.GetComponentsInChildren<Graphic>(true))
+        graphics.emplace_back(graphic);
+    if (graphics.empty())
+        return;
+    SceneManager::QueueLoadWork(
+        [graphics = std::move(graphics), next = size_t(0), step = int32_t(0)]() mutable
+        {
+            // A graphic destroyed in the meantime is passed over.
+            Graphic* graphic = graphics[next].Get();
+            if (graphic && graphic->Internal_Prewarm(step))
+                ++step;
+            else
+                ++next, step = 0;
+            return next < graphics.size();
+        });
 }
 } // namespace Engine

@@ -52,6 +52,10 @@ public:
     void RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& out);
     // Layout and meshes now (Canvas::ForceUpdateCanvases).
     void UpdateNow();
+    // Builds the geometry of every graphic under root, switched on or off, a graphic a step within the
+    // scene load budget (SceneManager::QueueLoadWork): a part shown later in play (a hint, a pop-up's
+    // label, a counter's new digits) draws without building lists or rasterising glyphs then.
+    static void Prewarm(GameObject& root);
     // How many canvas meshes were rebuilt since start (for tests and benchmarks).
     uint64_t MeshRebuildCount() const { return m_meshRebuilds; }
 

@@ -3,6 +3,12 @@
 #include "game/GameManager.h"
 #include "game/GameScreenManager.h"
 
+// The level's end shows its screen at once: its glyphs are rasterised while the title waits.
+void StartScreen::Start()
+{
+    GameScreenManager::PrewarmScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE);
+}
+
 void StartScreen::StartGame()
 {
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAME_SCREEN, false);

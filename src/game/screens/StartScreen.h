@@ -13,4 +13,7 @@ public:
     void OpenLevelSelect();
 
     ENGINE_METHODS(StartGame, OpenLevelSelect)
+
+protected:
+    void Start() override;
 };
