@@ -9,6 +9,7 @@
 #include "engine/audio/TemporaryAudio.h"
 #include "engine/audio/WavReader.h"
 #include "engine/core/TypeRegistration.h"
+#include "engine/scene/SceneManager.h"
 
 #include <span>
 
@@ -105,7 +106,17 @@ void RegisterAudioEngineTypes()
                                   {
                                       const Audio::WavReader::Format format = Audio::WavReader::Inspect(
                                           std::span(begin, bytes.size()), request.label);
-                                      return std::make_unique<AudioClip>(std::move(bytes), format);
+                                      auto clip = std::make_unique<AudioClip>(std::move(bytes), format);
+                                      // Decoded after the load within its budget, a clip a step, so
+                                      // that its first play decodes nothing.
+                                      SceneManager::QueueLoadWork(
+                                          [loaded = Ref<AudioClip>(clip.get())]
+                                          {
+                                              if (const AudioClip* c = loaded.Get())
+                                                  c->Internal_Data();
+                                              return false;
+                                          });
+                                      return clip;
                                   }
                                   catch (const std::runtime_error& e)
                                   {
