@@ -43,10 +43,15 @@ public:
     // The samples, decoded at the first call (a load work step makes that call for a loaded file).
     const Audio::ClipData* Internal_Data() const;
     bool Internal_Decoded() const { return m_data != nullptr; }
+    // Decodes up to `samples` more samples of a loaded file (a load work step); true while some are
+    // left. Nothing for a clip already decoded.
+    bool Internal_DecodeStep(size_t samples) const;
 
 private:
     mutable std::unique_ptr<Audio::ClipData> m_data;
     mutable std::string m_encoded; // until decoded
+    mutable std::unique_ptr<Audio::ClipData> m_partial; // the decode steps' samples so far
+    mutable size_t m_partialDone = 0;
     int64_t m_frames = 0;
     int32_t m_channels = 1;
     int32_t m_frequency = 44100;

@@ -17,6 +17,11 @@ namespace Engine
 {
 namespace
 {
+constexpr size_t DECODE_STEP_SAMPLES = 256; // about a load step's worth of decoding
+} // namespace
+
+namespace
+{
 // The mixer named by "asset", or a failure naming the field.
 AudioMixer* MixerOf(const nlohmann::json& value, const FieldLoader& at, const std::string& field,
                     const char* part)
@@ -107,14 +112,13 @@ void RegisterAudioEngineTypes()
                                       const Audio::WavReader::Format format = Audio::WavReader::Inspect(
                                           std::span(begin, bytes.size()), request.label);
                                       auto clip = std::make_unique<AudioClip>(std::move(bytes), format);
-                                      // Decoded after the load within its budget, a clip a step, so
-                                      // that its first play decodes nothing.
+                                      // Decoded after the load within its budget, in steps of a few
+                                      // microseconds, so that its first play decodes nothing.
                                       SceneManager::QueueLoadWork(
                                           [loaded = Ref<AudioClip>(clip.get())]
                                           {
-                                              if (const AudioClip* c = loaded.Get())
-                                                  c->Internal_Data();
-                                              return false;
+                                              const AudioClip* c = loaded.Get();
+                                              return c && c->Internal_DecodeStep(DECODE_STEP_SAMPLES);
                                           });
                                       return clip;
                                   }
