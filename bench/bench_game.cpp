@@ -50,6 +50,8 @@ int main()
     Engine::Testing::World world(1.0 / 60.0);
     Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(), Engine::LoadSceneMode::Single);
     Autoplay autoplay;
+    // STUMPCUT_TRACE_QUIET_ALLOCATIONS=1 writes the stack of every allocation in a quiet frame to stderr.
+    const bool traceQuiet = std::getenv("STUMPCUT_TRACE_QUIET_ALLOCATIONS") != nullptr;
 
     std::vector<double> allFrames, piecesInAir;
     int64_t quietFrames = 0, quietAllocations = 0, maxQuiet = 0;
@@ -58,9 +60,16 @@ int main()
     for (int frame = 0; frame < 6000 && !autoplay.Done(); ++frame)
     {
         autoplay.BeforeFrame();
+        const bool mayBeQuiet = frame - lastRelease > 210 && frame > 300;
+        if (traceQuiet && mayBeQuiet)
+        {
+            std::fprintf(stderr, "frame %d\n", frame);
+            Bench::SetAllocationTracing(true);
+        }
         const int64_t allocationsBefore = Bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         Engine::Application::Step();
+        Bench::SetAllocationTracing(false);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const int64_t allocations = Bench::AllocationCount() - allocationsBefore;

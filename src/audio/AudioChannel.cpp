@@ -48,32 +48,33 @@ void AudioChannel::Play(const AudioClipReference& clip, uint64_t delay, bool for
         static_cast<float>(static_cast<double>(delay) / Engine::Audio::REFERENCE_SAMPLE_RATE) +
         clip.audioClip->Length() / speed;
     source.Play(delay);
-    m_clipEnd = StartCoroutine(ClipEnd(seconds));
+    m_clipEndPending = true;
+    m_clipEndSeconds = seconds;
+    m_clipEndWaited = 0.0f;
+    m_clipEndFrame = Engine::Time::FrameCount();
 }
 
-Engine::Routine AudioChannel::ClipEnd(float seconds)
+void AudioChannel::Update()
 {
-    // Game time, and none while the source is held by a pause: the clip does not advance then either.
-    float waited = 0.0f;
-    while (waited < seconds)
-    {
-        co_await Engine::NextFrame{};
-        if (!m_channelPaused || GetAudioSource().IsPlaying())
-            waited += Engine::Time::DeltaTime();
-    }
-    m_clipEnd = {};
-    if (m_callback)
-    {
-        const std::function<void()> callback = m_callback;
+    // Game time from the frame after the play, and none while the source is held by a pause: the clip
+    // does not advance then either.
+    if (!m_clipEndPending || Engine::Time::FrameCount() == m_clipEndFrame)
+        return;
+    if (!m_channelPaused || GetAudioSource().IsPlaying())
+        m_clipEndWaited += Engine::Time::DeltaTime();
+    if (m_clipEndWaited < m_clipEndSeconds)
+        return;
+    m_clipEndPending = false;
+    // Moved out: the callback may play the next clip, which sets a callback of its own.
+    const std::function<void()> callback = std::move(m_callback);
+    m_callback = nullptr;
+    if (callback)
         callback();
-    }
 }
 
 void AudioChannel::CancelClipEnd()
 {
-    if (m_clipEnd)
-        StopCoroutine(m_clipEnd);
-    m_clipEnd = {};
+    m_clipEndPending = false;
 }
 
 void AudioChannel::PlayOneShot(const AudioClipReference& clip, float volume, float pitch)

@@ -47,8 +47,11 @@ public:
     Engine::AudioSource& GetAudioSource() const;
     Engine::Ref<Engine::AudioMixerGroup> GetAudioMixerGroup() const { return m_audioMixerGroup; }
 
+protected:
+    // Counts down to a played clip's end and then calls its callback (a wait that allocates nothing).
+    void Update() override;
+
 private:
-    Engine::Routine ClipEnd(float seconds);
     // What a fade does once it reaches its volume: pause the source, or (having resumed it when it
     // began) forget the volume from before the pause.
     enum class FadeEnd
@@ -66,7 +69,10 @@ private:
     Engine::Ref<Engine::AudioMixerGroup> m_audioMixerGroup;
     bool m_channelPaused = false;
     Engine::RoutineHandle m_pauseFn;
-    Engine::RoutineHandle m_clipEnd;
+    bool m_clipEndPending = false;
+    int32_t m_clipEndFrame = 0; // the frame of the play, which the wait does not count
+    float m_clipEndSeconds = 0.0f;
+    float m_clipEndWaited = 0.0f;
     std::optional<float> m_volumeBeforePause;
 };
 } // namespace PXAudio

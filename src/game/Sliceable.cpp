@@ -28,9 +28,26 @@ void Sliceable::Awake()
         m_startPoint = m_spline->GetControlPoint(0);
 }
 
+void Sliceable::PrepareCut(Engine::Ref<Engine::Material> cutMat)
+{
+    if (m_preparedCut && m_preparedFrom == cutMat)
+        return;
+    m_preparedCut.reset();
+    if (const Engine::Material* source = cutMat.Get())
+        m_preparedCut = source->Clone();
+    m_preparedFrom = cutMat;
+}
+
 void Sliceable::Init(Engine::Ref<Engine::Material> cutMat)
 {
     m_sliceMesh->SetSharedMaterial(cutMat);
+    // The copy takes what the material holds now (a palette may have changed it since the load).
+    if (m_preparedCut && m_preparedFrom == cutMat && cutMat)
+    {
+        m_preparedCut->CopyPropertiesFrom(*cutMat);
+        m_sliceMesh->SetMaterialInstance(std::move(m_preparedCut));
+    }
+    m_preparedCut.reset();
     m_canBeSliced = true;
     m_sliceMesh->GetMaterial().SetVector(PLANE_POSITION, Engine::Vec4{0.0f, -100.0f, 0.0f, 1.0f});
 }

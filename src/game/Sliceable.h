@@ -3,14 +3,15 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Type.h"
 #include "engine/math/Types.h"
+#include "engine/render/Material.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Engine
 {
 class GameObject;
-class Material;
 class MeshRenderer;
 class Rigidbody;
 class SphereCollider;
@@ -48,7 +49,11 @@ public:
     // Pieces let go so far.
     int32_t ReleasedCount() const { return m_released; }
 
-    // The start of this slice's cut: its mesh takes the cross-section material.
+    // Copies the cross-section material for this slice's cut ahead of time (at the stump's load), so
+    // the cut's start in play makes nothing; the mesh keeps its own material until Init.
+    void PrepareCut(Engine::Ref<Engine::Material> cutMat);
+    // The start of this slice's cut: its mesh takes its own copy of the cross-section material (the
+    // one PrepareCut made for that material, or one made now).
     void Init(Engine::Ref<Engine::Material> cutMat);
     // Lets go of every group whose physicsAfter is `seg`.
     void Slice(int32_t seg);
@@ -76,6 +81,8 @@ private:
     Engine::Vec3 m_startPoint{0.0f};
     bool m_canBeSliced = false;
     int32_t m_released = 0;
+    std::unique_ptr<Engine::Material> m_preparedCut; // PrepareCut's copy of m_preparedFrom, until Init
+    Engine::Ref<Engine::Material> m_preparedFrom;
 
     ENGINE_FIELDS(m_sliceMesh, m_destroyObjects, m_objects)
 };

@@ -17,6 +17,12 @@
 void Stump::Awake()
 {
     m_animator = GameObject().GetComponent<Engine::Animator>();
+    for (const Engine::Ref<Sliceable>& slice : m_sliceables)
+        if (Sliceable* sliceable = slice.Get())
+            sliceable->PrepareCut(m_cutMaterial);
+    for (const Engine::Ref<Sliceable>& slice : m_sliceables)
+        if (Sliceable* s = slice.Get())
+            s->PrepareCut(m_cutMaterial);
     if (Engine::Ref<GameManager> manager = GameManager::Instance())
         manager->RegisterStump(this);
 }

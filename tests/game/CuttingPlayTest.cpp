@@ -438,11 +438,14 @@ TEST(CuttingPlay, ACutStartsOnTheCutMaterialWithItsPlaneOutOfTheWay)
     Engine::MeshRenderer& second = *rig.slices[1]->GetComponentInChildren<Engine::MeshRenderer>();
     EXPECT_EQ(first.GetMaterial().ShaderName(), "Lit");
 
-    // The cut material's own plane must not show through: the cut starts with the plane far below.
+    // The copy made ahead of the cut takes what the material holds when the cut starts. Its own plane
+    // must not show through: the cut starts with the plane far below.
+    rig.slices[0]->PrepareCut(rig.cutMaterial);
+    rig.cutMaterial->SetColor(Engine::Color(0.25f, 0.5f, 0.75f, 1.0f));
     rig.cutMaterial->SetVector("_PlanePosition", {0.0f, 7.0f, 0.0f, 1.0f});
     rig.slices[0]->Init(rig.cutMaterial);
     EXPECT_EQ(first.GetMaterial().ShaderName(), "CrossSection");
-    EXPECT_EQ(first.GetMaterial().Color(), rig.cutMaterial->Color());
+    EXPECT_EQ(first.GetMaterial().Color(), Engine::Color(0.25f, 0.5f, 0.75f, 1.0f));
     EXPECT_EQ(first.GetMaterial().GetVector("_PlanePosition"), (Engine::Vec4{0.0f, -100.0f, 0.0f, 1.0f}));
     EXPECT_EQ(rig.cutMaterial->GetVector("_PlanePosition"), (Engine::Vec4{0.0f, 7.0f, 0.0f, 1.0f}))
         << "the renderer's own copy is changed, not the shared material";

@@ -2,6 +2,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/World.h"
@@ -78,6 +79,22 @@ TEST(Renderer, GetMaterialMakesTheRenderersOwnCopyOnce)
     a.SetMaterial(&other);
     EXPECT_FALSE(a.HasMaterialInstance());
     EXPECT_EQ(a.GetMaterial().ShaderName(), "Unlit");
+}
+
+TEST(Renderer, AnInstanceMadeAheadIsTheOneGetMaterialGivesUntilAMaterialIsAssigned)
+{
+    Testing::World world;
+    Material shared("CrossSection");
+    MeshRenderer& r = GameObject::Create("Ring").AddComponent<MeshRenderer>();
+    r.SetSharedMaterial(&shared);
+    auto ahead = shared.Clone();
+    Material* made = ahead.get();
+    r.SetMaterialInstance(std::move(ahead));
+    EXPECT_EQ(&r.GetMaterial(), made);
+    EXPECT_EQ(r.GetSharedMaterial().Get(), made);
+    r.SetSharedMaterial(&shared);
+    EXPECT_FALSE(r.HasMaterialInstance());
+    EXPECT_THROW(r.SetMaterialInstance(nullptr), ArgumentError);
 }
 
 TEST(Renderer, GetMaterialWithoutAnyMaterialGivesADefaultLitOne)

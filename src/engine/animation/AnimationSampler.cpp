@@ -28,6 +28,11 @@ int32_t AnimationSampler::Slot(const AnimationClip& clip)
             return static_cast<int32_t>(i);
     ClipBinding binding;
     binding.clip = Ref<AnimationClip>(const_cast<AnimationClip*>(&clip));
+    // Room for the binding the clip's first sample makes (a track a curve at most), so that a clip
+    // first played in play binds without allocating.
+    binding.curves.reserve(clip.Curves().size());
+    m_curvesInSlots += clip.Curves().size();
+    m_tracks.reserve(m_curvesInSlots);
     m_clips.push_back(std::move(binding));
     return static_cast<int32_t>(m_clips.size()) - 1;
 }
@@ -75,9 +80,10 @@ void AnimationSampler::Bind(ClipBinding& binding, const AnimationClip& clip)
         const AnimationClip::Curve& curve = clip.Curves()[i];
         Transform* at = curve.path.empty() ? &root->Transform() : root->Transform().Find(curve.path);
         const AnimatedProperty* property = curve.property;
-        std::string parameter = curve.parameter;
+        const std::string* parameter = &curve.parameter;
         int32_t channel = curve.channel;
         Object* target = at ? ComponentOfType(at->GameObject(), *property->type) : nullptr;
+        std::string otherParameter;
         // A curve that names no type may mean another type with the same property ("color" of a
         // sprite renderer rather than of a UI graphic).
         if (at && !target && curve.typeName.empty())
@@ -87,7 +93,8 @@ void AnimationSampler::Bind(ClipBinding& binding, const AnimationClip& clip)
                     {
                         target = component.get();
                         property = other->property;
-                        parameter = other->parameter;
+                        otherParameter = other->parameter;
+                        parameter = &otherParameter;
                         channel = other->channel;
                         break;
                     }
@@ -103,7 +110,7 @@ void AnimationSampler::Bind(ClipBinding& binding, const AnimationClip& clip)
                              "; the curve animates nothing");
             continue;
         }
-        binding.curves[i] = {TrackFor(*target, *property, parameter), channel};
+        binding.curves[i] = {TrackFor(*target, *property, *parameter), channel};
     }
 }
 

@@ -68,5 +68,6 @@ private:
     Ref<GameObject> m_root;
     std::vector<Track> m_tracks;
     std::vector<ClipBinding> m_clips;
+    size_t m_curvesInSlots = 0; // the curves of every slot's clip: the most tracks the slots bind
 };
 } // namespace Engine

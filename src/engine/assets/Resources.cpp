@@ -15,6 +15,7 @@
 #include <map>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine
@@ -38,6 +39,7 @@ struct State
     std::unordered_map<const Object*, std::string> paths; // loaded asset -> its resource path
     std::map<std::string, Object*> loading;               // files being loaded -> the object published early
     std::optional<std::string> firstFailure;
+    std::unordered_map<std::string, std::unordered_set<std::string>> listings; // folder -> its names
 };
 
 State& S()
@@ -103,6 +105,20 @@ Object* Narrow(Object* loaded, const TypeInfo& wanted)
     return nullptr;
 }
 
+// The names in a folder, read once and read again when a name is missing (a file written since).
+const std::unordered_set<std::string>& Listing(const fs::path& folder, bool reread)
+{
+    std::unordered_set<std::string>& names = S().listings[folder.string()];
+    if (reread || names.empty())
+    {
+        names.clear();
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            names.insert(it->path().filename().string());
+    }
+    return names;
+}
+
 // The file exists with exactly this spelling, even on a file system that ignores case.
 bool ExistsExactly(const fs::path& folder, const std::string& relative)
 {
@@ -116,14 +132,7 @@ bool ExistsExactly(const fs::path& folder, const std::string& relative)
         const size_t slash = relative.find('/', start);
         const std::string segment =
             relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        bool found = false;
-        for (fs::directory_iterator it(current, error), end; !error && it != end; it.increment(error))
-            if (it->path().filename().string() == segment)
-            {
-                found = true;
-                break;
-            }
-        if (!found)
+        if (!Listing(current, false).contains(segment) && !Listing(current, true).contains(segment))
             return false;
         current /= segment;
         if (slash == std::string::npos)

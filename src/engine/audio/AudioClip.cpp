@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipData.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace Engine
@@ -24,13 +26,34 @@ AudioClip::AudioClip(std::string encoded, const Audio::WavReader::Format& format
 const Audio::ClipData* AudioClip::Internal_Data() const
 {
     if (!m_data)
-    {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(m_encoded.data());
-        m_data = std::make_unique<Audio::ClipData>(
-            Audio::WavReader::Decode(std::span(bytes, m_encoded.size()), m_format));
-        std::string().swap(m_encoded);
-    }
+        Internal_DecodeStep(SIZE_MAX);
     return m_data.get();
+}
+
+bool AudioClip::Internal_DecodeStep(size_t samples) const
+{
+    if (m_data)
+        return false;
+    if (!m_partial)
+    {
+        m_partial = std::make_unique<Audio::ClipData>();
+        m_partial->channels = m_format.channels;
+        m_partial->sampleRate = static_cast<int32_t>(m_format.rate);
+        m_partial->samples.resize(static_cast<size_t>(m_format.Frames()) * m_format.channels);
+        m_partialDone = 0;
+    }
+    std::vector<float>& out = m_partial->samples;
+    const size_t count = std::min(samples, out.size() - m_partialDone);
+    Audio::WavReader::DecodeRange(
+        std::span(reinterpret_cast<const uint8_t*>(m_encoded.data()), m_encoded.size()), m_format,
+        m_partialDone, std::span(out.data() + m_partialDone, count));
+    m_partialDone += count;
+    if (m_partialDone < out.size())
+        return true;
+    // Whole: only now does the audio thread get to see the samples.
+    m_data = std::move(m_partial);
+    std::string().swap(m_encoded);
+    return false;
 }
 
 std::unique_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int32_t channels,

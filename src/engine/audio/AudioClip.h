@@ -15,8 +15,9 @@ struct ClipData;
 }
 
 // A sound, loaded from a *.wav file under Resources ("Sounds/ButtonPositive") or made in code. A file's
-// header is checked when it loads and its samples are decoded once, when the clip is first played, so
-// loading a scene that names many sounds decodes none of them.
+// header is checked when it loads and its samples are decoded once: by a load work step after the load
+// (SceneManager::QueueLoadWork, within the load budget), or at the first play if that comes first. So
+// loading a scene that names many sounds decodes none of them in the load itself.
 class AudioClip final : public Object
 {
     ENGINE_TYPE(Engine::AudioClip, Engine::Object)
@@ -39,13 +40,18 @@ public:
     int32_t Channels() const;
     int32_t Frequency() const;
 
-    // The samples, decoded at the first call.
+    // The samples, decoded at the first call (a load work step makes that call for a loaded file).
     const Audio::ClipData* Internal_Data() const;
     bool Internal_Decoded() const { return m_data != nullptr; }
+    // Decodes up to `samples` more samples of a loaded file (a load work step); true while some are
+    // left. Nothing for a clip already decoded.
+    bool Internal_DecodeStep(size_t samples) const;
 
 private:
     mutable std::unique_ptr<Audio::ClipData> m_data;
     mutable std::string m_encoded; // until decoded
+    mutable std::unique_ptr<Audio::ClipData> m_partial; // the decode steps' samples so far
+    mutable size_t m_partialDone = 0;
     int64_t m_frames = 0;
     int32_t m_channels = 1;
     int32_t m_frequency = 44100;

@@ -9,11 +9,17 @@
 #include "engine/audio/TemporaryAudio.h"
 #include "engine/audio/WavReader.h"
 #include "engine/core/TypeRegistration.h"
+#include "engine/scene/SceneManager.h"
 
 #include <span>
 
 namespace Engine
 {
+namespace
+{
+constexpr size_t DECODE_STEP_SAMPLES = 256; // about a load step's worth of decoding
+} // namespace
+
 namespace
 {
 // The mixer named by "asset", or a failure naming the field.
@@ -105,7 +111,16 @@ void RegisterAudioEngineTypes()
                                   {
                                       const Audio::WavReader::Format format = Audio::WavReader::Inspect(
                                           std::span(begin, bytes.size()), request.label);
-                                      return std::make_unique<AudioClip>(std::move(bytes), format);
+                                      auto clip = std::make_unique<AudioClip>(std::move(bytes), format);
+                                      // Decoded after the load within its budget, in steps of a few
+                                      // microseconds, so that its first play decodes nothing.
+                                      SceneManager::QueueLoadWork(
+                                          [loaded = Ref<AudioClip>(clip.get())]
+                                          {
+                                              const AudioClip* c = loaded.Get();
+                                              return c && c->Internal_DecodeStep(DECODE_STEP_SAMPLES);
+                                          });
+                                      return clip;
                                   }
                                   catch (const std::runtime_error& e)
                                   {

@@ -144,15 +144,24 @@ ClipData WavReader::Decode(std::span<const uint8_t> bytes, const Format& format)
     ClipData clip;
     clip.channels = format.channels;
     clip.sampleRate = static_cast<int32_t>(format.rate);
+    clip.samples.resize(static_cast<size_t>(format.Frames()) * format.channels);
+    DecodeRange(bytes, format, 0, clip.samples);
+    return clip;
+}
+
+void WavReader::DecodeRange(std::span<const uint8_t> bytes, const Format& format, size_t first,
+                            std::span<float> out)
+{
     const size_t bytesPerSample = format.bits / 8;
     const size_t count = static_cast<size_t>(format.Frames()) * format.channels;
+    if (first > count || out.size() > count - first)
+        throw std::out_of_range("WavReader::DecodeRange: samples " + std::to_string(first) + " to " +
+                                std::to_string(first + out.size()) + " of " + std::to_string(count));
     if (format.dataOffset + count * bytesPerSample > bytes.size())
         throw std::out_of_range("WavReader::Decode: the format's samples run past the " +
                                 std::to_string(bytes.size()) + " bytes given");
-    const uint8_t* data = bytes.data() + format.dataOffset;
-    clip.samples.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        clip.samples[i] = DecodeSample(data + i * bytesPerSample, format.code, format.bits);
-    return clip;
+    const uint8_t* data = bytes.data() + format.dataOffset + first * bytesPerSample;
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = DecodeSample(data + i * bytesPerSample, format.code, format.bits);
 }
 } // namespace Engine::Audio

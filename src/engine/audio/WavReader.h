@@ -32,5 +32,9 @@ public:
     static Format Inspect(std::span<const uint8_t> bytes, const std::string& label);
     // The samples of bytes that Inspect accepted as `format`.
     static ClipData Decode(std::span<const uint8_t> bytes, const Format& format);
+    // Samples first .. first + out.size() (interleaved, counted over every channel) into `out`;
+    // std::out_of_range past the format's samples or the bytes given.
+    static void DecodeRange(std::span<const uint8_t> bytes, const Format& format, size_t first,
+                            std::span<float> out);
 };
 } // namespace Engine::Audio

@@ -32,15 +32,11 @@ ParticleSystem::ParticleSystem() : m_mesh(std::make_unique<Mesh>())
 }
 ParticleSystem::~ParticleSystem() = default;
 
-// Room for as many particles as live at once when the rate and the bursts overlap, so emitting in
-// play does not grow the list a step at a time.
+// Room for the most particles the system may keep (the rate and bursts overlap in ways an estimate
+// misses), so emitting in play never grows the list.
 void ParticleSystem::ReserveParticles()
 {
-    float alive = std::ceil(std::max(0.0f, m_emissionRate) * std::max(0.0f, m_startLifetime));
-    for (const ParticleBurst& burst : m_bursts)
-        alive += static_cast<float>(std::max(0, burst.count));
-    const float most = static_cast<float>(std::max(0, m_maxParticles));
-    m_particles.reserve(static_cast<size_t>(std::min(alive, most)));
+    m_particles.reserve(static_cast<size_t>(std::max(0, m_maxParticles)));
 }
 
 void ParticleSystem::Play()

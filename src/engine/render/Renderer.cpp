@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 
 namespace Engine
@@ -44,6 +46,14 @@ void Renderer::SetSharedMaterial(Ref<Material> material)
         return;
     m_material = material;
     m_instance.reset();
+}
+
+void Renderer::SetMaterialInstance(std::unique_ptr<Material> instance)
+{
+    if (!instance)
+        throw ArgumentError("Renderer.SetMaterialInstance: the instance of '" + GameObject().Name() +
+                            "' is empty");
+    m_instance = std::move(instance);
 }
 
 const Material* Renderer::DrawMaterial() const

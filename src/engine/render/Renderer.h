@@ -42,6 +42,9 @@ public:
     void SetSharedMaterial(Ref<Material> material);
     void SetMaterial(Ref<Material> material) { SetSharedMaterial(material); }
     bool HasMaterialInstance() const { return m_instance != nullptr; }
+    // Takes `instance` (a copy of the shared material made ahead of time, at a load) as the renderer's
+    // own material, so that a GetMaterial() in play makes nothing. ArgumentError when it is empty.
+    void SetMaterialInstance(std::unique_ptr<Material> instance);
 
     // Drawn only when enabled on an active object.
     bool IsVisible() const { return IsActiveAndEnabled(); }

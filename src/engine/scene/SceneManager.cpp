@@ -37,8 +37,13 @@ struct LoadJob
     std::string label;
     nlohmann::json document;
     std::unique_ptr<SceneFileBuilder> builder;
+    uintmax_t fileBytes = 0;
     bool prepared = false; // the systems its components need are built
 };
+
+// On a manual clock a file's parse counts as this many bytes a step (a step is some 2.5 us), so a
+// frame parses no more files than its budget allows.
+constexpr double FILE_BYTES_PER_STEP = 128.0;
 
 struct Request
 {
@@ -131,6 +136,7 @@ std::unique_ptr<LoadJob> BeginLoad(std::string_view name)
         throw AssetError(job->label + ": the file of scene \"" + job->name + "\" is missing");
 
     // Everything that can fail happens before the loaded scenes are touched.
+    job->fileBytes = std::filesystem::file_size(file, error);
     job->document = ObjectFile::ParseFile(file, job->label);
     const nlohmann::json& document = job->document;
     if (!document.is_object())
@@ -185,13 +191,14 @@ void PrepareSystems(const SceneFileBuilder& builder)
 
 // Takes the load's steps while `mayStep` allows: the file, each object, each component's fields, the
 // systems it needs, then the scene itself. True once the scene is loaded.
-template <class MayStep> bool StepLoad(Request& request, MayStep& mayStep)
+template <class MayStep, class Charge> bool StepLoad(Request& request, MayStep& mayStep, Charge& charge)
 {
     if (!request.job)
     {
         if (!mayStep())
             return false;
         request.job = BeginLoad(request.name);
+        charge(static_cast<double>(request.job->fileBytes) / FILE_BYTES_PER_STEP);
     }
     LoadJob& job = *request.job;
     SceneFileBuilder& builder = *job.builder;
@@ -456,6 +463,12 @@ void SceneManager::Internal_ProcessPending()
             return stepsTaken++ < stepBudget;
         return std::chrono::duration<double>(SteadyClock::now() - start).count() < budget;
     };
+    // A step that stands for more work than one (a file's parse) counts as that many on a manual clock.
+    auto charge = [&](double steps)
+    {
+        if (countSteps)
+            stepsTaken += steps;
+    };
     // Requests made while these run (an Awake that loads the next scene) wait for the next frame end.
     size_t count = s.pending.size();
     while (count > 0 && !s.pending.empty())
@@ -477,7 +490,7 @@ void SceneManager::Internal_ProcessPending()
             }
             else
             {
-                if (!StepLoad(request, mayStep))
+                if (!StepLoad(request, mayStep, charge))
                     break; // the budget is spent; it goes on at the next frame end
                 succeeded = true;
             }

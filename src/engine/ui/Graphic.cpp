@@ -163,7 +163,7 @@ const VertexHelper& Graphic::Internal_Geometry()
     return BuildGeometry(false);
 }
 
-const VertexHelper& Graphic::BuildGeometry(bool prewarm)
+const VertexHelper& Graphic::BuildGeometry(bool prewarm, size_t padQuads)
 {
     const float scale = CanvasScaleFactor();
     if (scale != m_builtScale)
@@ -179,6 +179,9 @@ const VertexHelper& Graphic::BuildGeometry(bool prewarm)
         m_verticesDirty = false;
         m_geometry.Clear();
         OnPopulateMesh(m_geometry);
+        // Empty quads up to the room asked for: they make the effects' lists as long as they will be.
+        while (static_cast<size_t>(m_geometry.VertexCount()) < 4 * padQuads)
+            m_geometry.AddRect(Vec2(0.0f), Vec2(0.0f), m_color, Vec2(0.0f), Vec2(0.0f));
         for (const auto& component : GameObject().Components())
             if (component->GetType().IsA(BaseMeshEffect::StaticType()))
                 // A prewarm builds a switched-off part as it will show: with the effects it has on.
@@ -195,6 +198,12 @@ bool Graphic::Internal_Prewarm(int32_t step)
         return false;
     if (OnPrewarm(step))
         return true;
+    if (const size_t room = PrewarmQuads(); room > 0)
+    {
+        m_verticesDirty = true;
+        BuildGeometry(true, room);
+        m_verticesDirty = true;
+    }
     BuildGeometry(true);
     return false;
 }

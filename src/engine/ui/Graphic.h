@@ -73,6 +73,8 @@ protected:
     // The prewarm's steps before the geometry is built (a text's glyphs, one a step): true when it
     // took the step, false once none are left.
     virtual bool OnPrewarm(int32_t step) { return false; }
+    // The most quads the prewarm makes room for (a text set longer in play); 0 for what it builds now.
+    virtual size_t PrewarmQuads() const { return 0; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -89,7 +91,9 @@ protected:
     float CanvasScaleFactor() const;
 
 private:
-    const VertexHelper& BuildGeometry(bool prewarm);
+    // A prewarm's build is padded to `padQuads` quads, so the geometry and the mesh effects' lists
+    // take that room; it is built again as it is when next asked for.
+    const VertexHelper& BuildGeometry(bool prewarm, size_t padQuads = 0);
 
     Engine::Color m_color = Engine::Color::White(); // designer-set
     bool m_raycastTarget = true;                    // designer-set

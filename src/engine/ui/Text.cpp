@@ -230,6 +230,12 @@ float Text::PreferredHeight() const
     return m_preferredHeight;
 }
 
+// A label's text is often set longer in play than its designed one (a reward line, a count).
+size_t Text::PrewarmQuads() const
+{
+    return std::max<size_t>(2 * m_text.size(), PREWARM_CHARACTERS);
+}
+
 // A glyph a step: the text's own characters at the size it uses now, then, for a label that shows a
 // number (a counter, a score), all ten digits, which change in play.
 bool Text::OnPrewarm(int32_t step)
@@ -251,8 +257,7 @@ bool Text::OnPrewarm(int32_t step)
     if (digit >= 10 ||
         std::none_of(m_text.begin(), m_text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     {
-        // A label's text is often set longer in play than its designed one (a reward line, a count).
-        m_generator.Reserve(std::max<size_t>(2 * m_text.size(), PREWARM_CHARACTERS));
+        m_generator.Reserve(PrewarmQuads());
         return false;
     }
     font->GetGlyph(static_cast<uint32_t>('0' + digit), m_fontStyle, pixelSize);

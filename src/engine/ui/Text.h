@@ -78,6 +78,7 @@ protected:
     bool GeometryStale() const override;
     void OnRectTransformDimensionsChange() override;
     bool OnPrewarm(int32_t step) override;
+    size_t PrewarmQuads() const override;
 
 private:
     void Changed(bool layout);

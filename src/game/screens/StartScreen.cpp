@@ -3,10 +3,18 @@
 #include "game/GameManager.h"
 #include "game/GameScreenManager.h"
 
-// The level's end shows its screen at once: its glyphs are rasterised while the title waits.
+#include "engine/scene/SceneManager.h"
+
+// The level's end shows its screen at once: its glyphs are rasterised while the title waits. Its
+// template loads in a load step too, not in the title's first frame.
 void StartScreen::Start()
 {
-    GameScreenManager::PrewarmScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE);
+    Engine::SceneManager::QueueLoadWork(
+        []
+        {
+            GameScreenManager::PrewarmScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE);
+            return false;
+        });
 }
 
 void StartScreen::StartGame()

@@ -41,6 +41,18 @@ TEST_F(ResourcesTest, AMissingPathGivesNoneAndLogsNothing)
     EXPECT_TRUE(Resources::Load<GameObject>("Prefabs/Box"));
 }
 
+TEST_F(ResourcesTest, AFileWrittenIntoAFolderAlreadyLookedAtIsFoundWithItsExactSpelling)
+{
+    assets.Resource("Prefabs/Box.prefab.json", R"({"name": "Box"})");
+    ASSERT_TRUE(Resources::Load<GameObject>("Prefabs/Box"));
+    EXPECT_FALSE(Resources::Load<GameObject>("Prefabs/Crate"));
+    assets.Resource("Prefabs/Crate.prefab.json", R"({"name": "Crate"})");
+    EXPECT_FALSE(Resources::Load<GameObject>("Prefabs/crate")) << "still case-sensitive";
+    const auto crate = Resources::Load<GameObject>("Prefabs/Crate");
+    ASSERT_TRUE(crate) << "the folder's names are read again for a name they lack";
+    EXPECT_EQ(crate->Name(), "Crate");
+}
+
 TEST_F(ResourcesTest, PathsThatCouldLeaveTheFolderAreRefusedWithAWarning)
 {
     // Real files outside Resources/, so a refused path is not merely a missing one.

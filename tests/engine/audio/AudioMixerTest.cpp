@@ -10,7 +10,9 @@
 #include "engine/audio/AudioMixerSnapshot.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/audio/ClipData.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/World.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,58 @@ std::string ShortWav()
                                    0,   0,   0x88, 0x58, 0x01, 0, 2,    0, 16,   0,   'd',  'a',  't',
                                    'a', 8,   0,    0,    0,    0, 0x40, 0, 0x40, 0,   0x40, 0,    0x40};
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// 16-bit mono: `frames` frames of a ramp, frame i at i/32768.
+std::string RampWav(uint32_t frames)
+{
+    std::string b = "RIFF";
+    auto put = [&b](uint32_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    put(36 + 2 * frames, 4);
+    b += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
+    b += "data";
+    put(2 * frames, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+        put(i, 2);
+    return b;
+}
+
+TEST(AudioMixer, ALoadedClipDecodesInLoadWorkStepsOrAtAFirstPlayThatComesFirst)
+{
+    AssetTestKit::AssetFolder assets;
+    assets.Resource("Sounds/Ramp.wav", RampWav(3000));
+    assets.Resource("Sounds/Other.wav", RampWav(3000));
+    Engine::Testing::World world(1.0 / 60, {720.0f, 1280.0f}, assets.Path());
+    Engine::RegisterEngineTypes();
+    Engine::SceneManager::SetAsyncLoadBudget(0.0); // one step a frame end
+
+    const auto clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/Ramp");
+    ASSERT_TRUE(clip);
+    EXPECT_FALSE(clip->Internal_Decoded()) << "the load itself decodes nothing";
+    world.Step(1);
+    EXPECT_FALSE(clip->Internal_Decoded()) << "3,000 samples take more than one step";
+    int frames = 1;
+    while (Engine::SceneManager::HasLoadWork() && frames < 100)
+        world.Step(1), ++frames;
+    ASSERT_TRUE(clip->Internal_Decoded());
+    EXPECT_GT(frames, 2);
+    const Engine::Audio::ClipData& data = *clip->Internal_Data();
+    ASSERT_EQ(data.samples.size(), 3000u);
+    for (size_t i : {size_t{0}, size_t{255}, size_t{256}, size_t{2999}})
+        EXPECT_FLOAT_EQ(data.samples[i], static_cast<float>(i) / 32768.0f) << "sample " << i;
+
+    // A play before the steps are through decodes the rest at once, the same samples.
+    const auto other = Engine::Resources::Load<Engine::AudioClip>("Sounds/Other");
+    world.Step(1);
+    ASSERT_FALSE(other->Internal_Decoded());
+    EXPECT_EQ(other->Internal_Data()->samples, data.samples);
+    world.Step(1);
+    EXPECT_FALSE(Engine::SceneManager::HasLoadWork()) << "the step left for a decoded clip ends";
 }
 
 TEST(AudioMixer, FilesNameClipsAndGroupsThatSourcesLoadAndCopy)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +127,23 @@ TEST(WavReader, TakesTheWholeFramesAStreamedFileHolds)
     const auto clip = WavReader::Read(file, "streamed.wav");
     ASSERT_EQ(clip.Frames(), 2);
     EXPECT_FLOAT_EQ(clip.samples[1], 0.25f);
+}
+
+TEST(WavReader, DecodesARangeAsTheWholeDecodeHasItAndRefusesOnePastTheEnd)
+{
+    const std::vector<uint8_t> file =
+        Wav({1, 2, 44100, 16}, {0x00, 0x40, 0x00, 0xC0, 0x00, 0x20, 0x00, 0xE0, 0x00, 0x10, 0x00, 0xF0});
+    const WavReader::Format format = WavReader::Inspect(file, "range.wav");
+    const auto whole = WavReader::Decode(file, format);
+    ASSERT_EQ(whole.samples.size(), 6u);
+    // In ranges that split a frame between its channels.
+    std::vector<float> pieces(6, 9.0f);
+    WavReader::DecodeRange(file, format, 0, std::span(pieces.data(), 3));
+    WavReader::DecodeRange(file, format, 3, std::span(pieces.data() + 3, 3));
+    EXPECT_EQ(pieces, whole.samples);
+    std::vector<float> out(2);
+    EXPECT_THROW(WavReader::DecodeRange(file, format, 5, out), std::out_of_range);
+    EXPECT_THROW(WavReader::DecodeRange(file, format, 7, std::span(out.data(), 0)), std::out_of_range);
 }
 
 TEST(WavReader, RefusesWhatItCannotPlayWithOneLineNamingTheFile)

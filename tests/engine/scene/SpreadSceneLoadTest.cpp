@@ -243,6 +243,8 @@ TEST_F(SpreadSceneLoad, TheBudgetDecidesHowFarAFrameGoes)
     SceneManager::SetAsyncLoadBudget(3.0 / SceneManager::MANUAL_CLOCK_STEPS_PER_SECOND);
     const int threeStepFrames = StepUntilDone(*SceneManager::LoadSceneAsync("StageB", LoadSceneMode::Additive));
     EXPECT_GT(oneStepFrames, 3);
-    EXPECT_EQ(threeStepFrames, (oneStepFrames + 2) / 3);
+    // Reading the file counts a step for every 128 bytes: more than three here, so it takes its frame
+    // alone, and the steps after it go three a frame.
+    EXPECT_EQ(threeStepFrames, 1 + (oneStepFrames - 1 + 2) / 3);
 }
 } // namespace

@@ -53,12 +53,16 @@ TEST_F(Prewarm, AHiddenLabelIsBuiltAGlyphAStepAndShowsWithoutRasterising)
     EXPECT_EQ(text.Internal_Geometry().VertexCount(), 5 * 5 * 4) << "five glyphs (no space), outlined";
 
     const uint32_t atlas = Font::Default().Atlas().Version();
+    const Engine::UIVertex* vertices = text.Internal_Geometry().Vertices().data();
+    const uint32_t* indices = text.Internal_Geometry().Indices().data();
     rect.GameObject().SetActive(true);
     Step();
     text.SetText("Best 9012");
     Step();
     EXPECT_EQ(Font::Default().Atlas().Version(), atlas) << "shown and counted on: no glyph was new";
     EXPECT_EQ(text.Internal_Geometry().VertexCount(), 8 * 5 * 4);
+    EXPECT_EQ(text.Internal_Geometry().Vertices().data(), vertices) << "the longer text had its room";
+    EXPECT_EQ(text.Internal_Geometry().Indices().data(), indices);
 
     text.SetText("Best Q");
     Step();
