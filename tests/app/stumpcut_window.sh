@@ -26,7 +26,7 @@ if [ -z "${DISPLAY:-}" ]; then
         echo "SKIP: no display and no Xvfb to start one (bash scripts/setup installs xvfb)"
         exit 77
     fi
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 50); do
         [ -s "$work/display" ] && break
