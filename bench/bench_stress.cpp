@@ -32,8 +32,7 @@
 
 namespace
 {
-constexpr int RINGS = 5;
-constexpr int GAME_WEDGES = 8; // the game's wedge meshes; bigger stumps reuse them round the ring
+constexpr int WEDGES = 8; // a ring's wedges, as the game builds them; a bigger stump has more rings
 constexpr int RUNS = 3;
 constexpr int STEADY_FRAMES = 120;
 constexpr int FLIGHT_FRAMES = 60;
@@ -56,12 +55,14 @@ nlohmann::json Piece(const std::string& name, const std::string& mesh, float ang
                   {"m_material", {{"asset", "Game/Materials/WoodLight"}}}}}}}}}};
 }
 
-// Rings of wood and bark wedges, two pieces a wedge, as the game's generator lays them out.
+// Rings of wood and bark wedges, two pieces a wedge, as the game's generator lays them out: the
+// pieces of a ring sit side by side and the rings one above the other, so no two boxes overlap.
 nlohmann::json StumpScene(int pieces)
 {
-    const int wedges = pieces / RINGS / 2;
+    const int wedges = WEDGES;
+    const int ringCount = pieces / WEDGES / 2;
     nlohmann::json rings = nlohmann::json::array();
-    for (int i = 0; i < RINGS; ++i)
+    for (int i = 0; i < ringCount; ++i)
     {
         nlohmann::json children = nlohmann::json::array();
         const float y = 0.75f + 0.3f * static_cast<float>(i);
@@ -69,7 +70,7 @@ nlohmann::json StumpScene(int pieces)
         {
             const float angle = (static_cast<float>(k) + 0.5f) * 6.2831853f / static_cast<float>(wedges);
             const std::string n = std::to_string(k);
-            const std::string m = std::to_string(k % GAME_WEDGES);
+            const std::string m = std::to_string(k);
             children.push_back(Piece("Wood" + n, "Wood" + m, angle, 0.775f, y));
             children.push_back(Piece("Bark" + n, "Bark" + m, angle, 1.05f, y));
         }
