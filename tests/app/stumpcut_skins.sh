@@ -36,35 +36,13 @@ grep -q '"skinsOwned": 2, "skinEquipped": "saw_lava"' <<<"$line" || fail "the wr
 
 # Strongly red pixels, where only the Lava saw's body has that colour.
 red_pixels() {
-    python3 - "$1" <<'EOF_PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-pos, idat = 8, b""
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + length
-assert depth == 8 and colour in (2, 6), (depth, colour)
-bpp = 3 if colour == 2 else 4
-raw, stride, prev, count = zlib.decompress(idat), width * bpp, bytearray(width * bpp), 0
-for y in range(height):
-    kind, row = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a, b = row[i - bpp] if i >= bpp else 0, prev[i]
-        c = prev[i - bpp] if i >= bpp else 0
-        if kind == 1: row[i] = (row[i] + a) & 255
-        elif kind == 2: row[i] = (row[i] + b) & 255
-        elif kind == 3: row[i] = (row[i] + (a + b) // 2) & 255
-        elif kind == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    count += sum(1 for x in range(0, stride, bpp) if row[x] > 150 and row[x + 1] < 70 and row[x + 2] < 60)
-    prev = row
+    TESTING_DIR="$(dirname "$0")/../testing" python3 - "$1" <<'EOF_PY'
+import os, sys
+sys.path.insert(0, os.environ["TESTING_DIR"])
+from png_pixels import png_pixels
+width, height, channels, rows = png_pixels(open(sys.argv[1], "rb").read())
+count = sum(1 for row in rows for x in range(0, width * channels, channels)
+            if row[x] > 150 and row[x + 1] < 70 and row[x + 2] < 60)
 print(count)
 EOF_PY
 }
