@@ -52,7 +52,7 @@ bool AudioClip::Internal_Decoded() const
 
 void AudioClip::DecodeTo(size_t end) const
 {
-    std::vector<float>& out = m_data->samples;
+    Audio::Samples& out = m_data->samples;
     end = std::min(end, out.size());
     if (end > m_decodedSamples)
     {
@@ -110,8 +110,7 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     if (frequency <= 0)
         throw std::out_of_range("AudioClip::Create: frequency " + std::to_string(frequency) + " Hz");
     Audio::ClipData data;
-    data.samples = std::move(samples);
-    data.samples.resize(data.samples.size() - data.samples.size() % static_cast<size_t>(channels));
+    data.samples.assign(samples.begin(), samples.end() - static_cast<ptrdiff_t>(samples.size() % static_cast<size_t>(channels)));
     data.channels = channels;
     data.sampleRate = frequency;
     auto clip = std::make_unique<AudioClip>(std::move(data));

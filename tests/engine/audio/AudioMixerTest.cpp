@@ -161,7 +161,7 @@ TEST(AudioMixer, ALoadedClipDecodesInLoadWorkStepsOrAheadOfAFirstPlayThatComesFi
     EXPECT_FALSE(other->Internal_Decoded()) << "19,000 frames left take six frame ends at the top pitch's pace";
     world.Step(1);
     ASSERT_TRUE(other->Internal_Decoded());
-    const std::vector<float>& samples = other->Internal_Data()->samples;
+    const Engine::Audio::Samples& samples = other->Internal_Data()->samples;
     ASSERT_EQ(samples.size(), 30000u);
     EXPECT_TRUE(std::equal(data.samples.begin(), data.samples.end(), samples.begin()));
     for (size_t i : {size_t{11025}, size_t{11026}, size_t{29999}})
