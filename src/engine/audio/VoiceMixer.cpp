@@ -15,11 +15,9 @@ namespace
 // clip that does not loop has played to its end. A clip still being decoded (Partial) sounds only
 // below its `ready` frames; past them the voice keeps its time in silence.
 template <int Channels, bool Partial>
-bool MixVoice(const ClipData& clip, int64_t ready, double& position, double step, bool loop, float* out,
-              int32_t frames, float g0, float g1)
+bool MixVoice(const float* data, int64_t length, int64_t ready, double& position, double step, bool loop,
+              float* out, int32_t frames, float g0, float g1)
 {
-    const float* data = clip.samples.data();
-    const int64_t length = clip.Frames();
     if (length <= 0)
         return true;
     const double end = static_cast<double>(length);
@@ -70,16 +68,24 @@ bool MixVoice(const ClipData& clip, int64_t ready, double& position, double step
     return !loop && pos >= end;
 }
 
+template <int Channels>
+bool MixClip(const ClipData& clip, double& position, double step, bool loop, float* out, int32_t frames,
+             float g0, float g1)
+{
+    const float* data = clip.samples.data();
+    const auto length = static_cast<int64_t>(clip.samples.size() / Channels);
+    // Read once a buffer: frames decoded while it mixes wait for the next.
+    const int64_t ready = clip.readyFrames.load(std::memory_order_acquire);
+    return ready >= length
+               ? MixVoice<Channels, false>(data, length, ready, position, step, loop, out, frames, g0, g1)
+               : MixVoice<Channels, true>(data, length, ready, position, step, loop, out, frames, g0, g1);
+}
+
 bool Mix(const ClipData& clip, double& position, double step, bool loop, float* out, int32_t frames, float g0,
          float g1)
 {
-    // Read once a buffer: frames decoded while it mixes wait for the next.
-    const int64_t ready = clip.ReadyFrames();
-    if (ready >= clip.Frames())
-        return clip.channels == 1 ? MixVoice<1, false>(clip, ready, position, step, loop, out, frames, g0, g1)
-                                  : MixVoice<2, false>(clip, ready, position, step, loop, out, frames, g0, g1);
-    return clip.channels == 1 ? MixVoice<1, true>(clip, ready, position, step, loop, out, frames, g0, g1)
-                              : MixVoice<2, true>(clip, ready, position, step, loop, out, frames, g0, g1);
+    return clip.channels == 1 ? MixClip<1>(clip, position, step, loop, out, frames, g0, g1)
+                              : MixClip<2>(clip, position, step, loop, out, frames, g0, g1);
 }
 } // namespace
 
