@@ -5,13 +5,17 @@
 #include "engine/audio/ClipData.h"
 #include "engine/audio/WavReader.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/SdlAudioDevice.h"
 #include "engine/testing/World.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -178,5 +182,38 @@ TEST_F(PartlyDecodedWorld, APlayedClipThatGoesWhilePartlyDecodedFallsSilent)
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(Peak(Device().TakeCaptured()), 0.0f) << "neither the voice nor the one-shot reads it";
     Finish();
+}
+
+// The device thread reads the clip while the main thread decodes it (the thread sanitizer's case).
+TEST(PartlyDecodedClipOnTheDeviceThread, PlaysToItsEndWhileFrameEndsDecodeAheadOfIt)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine::Audio::AudioSystem::SetDeviceFactory(
+        []() -> std::unique_ptr<Engine::Audio::AudioDevice>
+        {
+            auto device = std::make_unique<Engine::SdlAudioDevice>(RATE, 512);
+            if (!device->Open())
+                return nullptr;
+            return device;
+        });
+    {
+        Engine::Testing::World world{1.0 / 60};
+        ClipPair clips(2, 0.5f);
+        AudioSource& source = Engine::GameObject::Create("Speaker").AddComponent<AudioSource>();
+        source.SetClip(clips.partly.get());
+        source.Play();
+        ASSERT_EQ(Engine::Audio::AudioSystem::Get().NullDevice(), nullptr) << "the SDL device plays";
+        EXPECT_FALSE(clips.partly->Internal_Decoded());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!source.HasFinished() && std::chrono::steady_clock::now() < deadline)
+        {
+            world.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(source.HasFinished()) << "the device thread played the clip through";
+        EXPECT_TRUE(clips.partly->Internal_Decoded());
+    }
+    Engine::Audio::AudioSystem::SetDeviceFactory({});
+    ::unsetenv("SDL_AUDIODRIVER");
 }
 } // namespace
