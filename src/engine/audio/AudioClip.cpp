@@ -64,8 +64,9 @@ void AudioClip::DecodeTo(size_t end) const
     if (m_decodedSamples < out.size())
     {
         // Release: a voice that sees the count sees the samples below it.
-        m_data->readyFrames.store(static_cast<int64_t>(m_decodedSamples / static_cast<size_t>(m_data->channels)),
-                                  std::memory_order_release);
+        m_data->readyFrames.store(
+            static_cast<int64_t>(m_decodedSamples / static_cast<size_t>(m_data->channels)),
+            std::memory_order_release);
         return;
     }
     m_data->readyFrames.store(Audio::ClipData::ALL_READY, std::memory_order_release);
@@ -83,7 +84,8 @@ bool AudioClip::Internal_DecodeStep(size_t samples) const
 
 bool AudioClip::Internal_DecodeAhead(int64_t frames) const
 {
-    return Internal_DecodeStep(static_cast<size_t>(std::max<int64_t>(frames, 0)) * static_cast<size_t>(m_channels));
+    return Internal_DecodeStep(static_cast<size_t>(std::max<int64_t>(frames, 0)) *
+                               static_cast<size_t>(m_channels));
 }
 
 void AudioClip::Internal_PrepareToPlay(double frame)
@@ -110,7 +112,8 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     if (frequency <= 0)
         throw std::out_of_range("AudioClip::Create: frequency " + std::to_string(frequency) + " Hz");
     Audio::ClipData data;
-    data.samples.assign(samples.begin(), samples.end() - static_cast<ptrdiff_t>(samples.size() % static_cast<size_t>(channels)));
+    const size_t whole = samples.size() - samples.size() % static_cast<size_t>(channels);
+    data.samples.assign(samples.begin(), samples.begin() + static_cast<ptrdiff_t>(whole));
     data.channels = channels;
     data.sampleRate = frequency;
     auto clip = std::make_unique<AudioClip>(std::move(data));

@@ -27,8 +27,8 @@ class AudioClip final : public Object
 public:
     // What a play of a partly decoded clip decodes past its start at once. A voice then has this lead
     // over the decoding, which each frame end extends by more than a frame of playback at the top
-    // pitch: it covers a device buffer (23 ms) and a main thread held up for a few frames, and costs
-    // some 0.15 ms for a mono file.
+    // pitch: it covers the device's first buffer (23 ms) and a main thread held up for several frames
+    // at the top pitch, and decoding it takes a few tens of microseconds.
     static constexpr double PLAY_HEAD_SECONDS = 0.25;
 
     AudioClip();
@@ -69,9 +69,9 @@ private:
     void DecodeTo(size_t end) const;
 
     mutable std::unique_ptr<Audio::ClipData> m_data;
-    mutable std::string m_encoded;      // until wholly decoded
+    mutable std::string m_encoded;       // until wholly decoded
     mutable size_t m_decodedSamples = 0; // main thread's count; the audio thread reads m_data's
-    uint64_t m_decodingSystem = 0;      // the audio system that decodes ahead of this clip's voices
+    uint64_t m_decodingSystem = 0;       // the audio system that decodes ahead of this clip's voices
     int64_t m_frames = 0;
     int32_t m_channels = 1;
     int32_t m_frequency = 44100;

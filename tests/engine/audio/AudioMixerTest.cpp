@@ -9,8 +9,8 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioMixerSnapshot.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/EngineTypes.h"
 #include "engine/audio/ClipData.h"
+#include "engine/core/EngineTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/World.h"
@@ -158,7 +158,8 @@ TEST(AudioMixer, ALoadedClipDecodesInLoadWorkStepsOrAheadOfAFirstPlayThatComesFi
     EXPECT_FALSE(other->Internal_Decoded());
     EXPECT_EQ(other->Internal_Data(), other->Internal_Data()) << "one buffer, decoded or not";
     world.Step(5);
-    EXPECT_FALSE(other->Internal_Decoded()) << "19,000 frames left take six frame ends at the top pitch's pace";
+    EXPECT_FALSE(other->Internal_Decoded())
+        << "19,000 frames left take six frame ends at the top pitch's pace";
     world.Step(1);
     ASSERT_TRUE(other->Internal_Decoded());
     const Engine::Audio::Samples& samples = other->Internal_Data()->samples;

@@ -43,7 +43,8 @@ std::string NoiseWav(int32_t channels, int64_t frames)
     put(36 + dataSize, 4);
     b += "WAVEfmt ";
     put(16, 4), put(1, 2), put(static_cast<uint32_t>(channels), 2), put(RATE, 4),
-        put(static_cast<uint32_t>(RATE * channels * 2), 4), put(static_cast<uint32_t>(channels * 2), 2), put(16, 2);
+        put(static_cast<uint32_t>(RATE * channels * 2), 4), put(static_cast<uint32_t>(channels * 2), 2),
+        put(16, 2);
     b += "data";
     put(dataSize, 4);
     uint32_t state = 12345;
