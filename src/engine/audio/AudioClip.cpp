@@ -4,6 +4,7 @@
 #include "engine/audio/ClipData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
@@ -12,8 +13,8 @@ namespace Engine
 AudioClip::AudioClip() : m_data(std::make_unique<Audio::ClipData>()) {}
 
 AudioClip::AudioClip(Audio::ClipData data)
-    : m_data(std::make_unique<Audio::ClipData>(std::move(data))), m_frames(m_data->Frames()),
-      m_channels(m_data->channels), m_frequency(m_data->sampleRate)
+    : m_data(std::make_unique<Audio::ClipData>(std::move(data))), m_decodedSamples(m_data->samples.size()),
+      m_frames(m_data->Frames()), m_channels(m_data->channels), m_frequency(m_data->sampleRate)
 {
 }
 
@@ -23,37 +24,84 @@ AudioClip::AudioClip(std::string encoded, const Audio::WavReader::Format& format
 {
 }
 
+void AudioClip::Allocate() const
+{
+    if (m_data)
+        return;
+    auto data = std::make_unique<Audio::ClipData>();
+    data->channels = m_format.channels;
+    data->sampleRate = static_cast<int32_t>(m_format.rate);
+    data->samples.resize(static_cast<size_t>(m_format.Frames()) * m_format.channels);
+    data->readyFrames.store(0, std::memory_order_relaxed);
+    m_decodedSamples = 0;
+    m_data = std::move(data);
+    if (m_data->samples.empty())
+        DecodeTo(0);
+}
+
 const Audio::ClipData* AudioClip::Internal_Data() const
 {
-    if (!m_data)
-        Internal_DecodeStep(SIZE_MAX);
+    Allocate();
     return m_data.get();
+}
+
+bool AudioClip::Internal_Decoded() const
+{
+    return m_data && m_decodedSamples == m_data->samples.size();
+}
+
+void AudioClip::DecodeTo(size_t end) const
+{
+    Audio::Samples& out = m_data->samples;
+    end = std::min(end, out.size());
+    if (end > m_decodedSamples)
+    {
+        Audio::WavReader::DecodeRange(
+            std::span(reinterpret_cast<const uint8_t*>(m_encoded.data()), m_encoded.size()), m_format,
+            m_decodedSamples, std::span(out.data() + m_decodedSamples, end - m_decodedSamples));
+        m_decodedSamples = end;
+    }
+    if (m_decodedSamples < out.size())
+    {
+        // Release: a voice that sees the count sees the samples below it.
+        m_data->readyFrames.store(
+            static_cast<int64_t>(m_decodedSamples / static_cast<size_t>(m_data->channels)),
+            std::memory_order_release);
+        return;
+    }
+    m_data->readyFrames.store(Audio::ClipData::ALL_READY, std::memory_order_release);
+    std::string().swap(m_encoded);
 }
 
 bool AudioClip::Internal_DecodeStep(size_t samples) const
 {
-    if (m_data)
+    if (Internal_Decoded())
         return false;
-    if (!m_partial)
+    Allocate();
+    DecodeTo(m_decodedSamples + std::min(samples, m_data->samples.size()));
+    return !Internal_Decoded();
+}
+
+bool AudioClip::Internal_DecodeAhead(int64_t frames) const
+{
+    return Internal_DecodeStep(static_cast<size_t>(std::max<int64_t>(frames, 0)) *
+                               static_cast<size_t>(m_channels));
+}
+
+void AudioClip::Internal_PrepareToPlay(double frame)
+{
+    if (Internal_Decoded())
+        return;
+    Allocate();
+    // One frame more than the head: the voice interpolates towards the next frame.
+    const double end = std::ceil(std::max(0.0, frame) + PLAY_HEAD_SECONDS * m_frequency) + 1.0;
+    DecodeTo(static_cast<size_t>(std::min(end, static_cast<double>(m_frames))) * m_data->channels);
+    Audio::AudioSystem* system = Audio::AudioSystem::Current();
+    if (!Internal_Decoded() && system && system->Generation() != m_decodingSystem)
     {
-        m_partial = std::make_unique<Audio::ClipData>();
-        m_partial->channels = m_format.channels;
-        m_partial->sampleRate = static_cast<int32_t>(m_format.rate);
-        m_partial->samples.resize(static_cast<size_t>(m_format.Frames()) * m_format.channels);
-        m_partialDone = 0;
+        system->DecodeAhead(*this);
+        m_decodingSystem = system->Generation();
     }
-    std::vector<float>& out = m_partial->samples;
-    const size_t count = std::min(samples, out.size() - m_partialDone);
-    Audio::WavReader::DecodeRange(
-        std::span(reinterpret_cast<const uint8_t*>(m_encoded.data()), m_encoded.size()), m_format,
-        m_partialDone, std::span(out.data() + m_partialDone, count));
-    m_partialDone += count;
-    if (m_partialDone < out.size())
-        return true;
-    // Whole: only now does the audio thread get to see the samples.
-    m_data = std::move(m_partial);
-    std::string().swap(m_encoded);
-    return false;
 }
 
 std::unique_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int32_t channels,
@@ -64,8 +112,8 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     if (frequency <= 0)
         throw std::out_of_range("AudioClip::Create: frequency " + std::to_string(frequency) + " Hz");
     Audio::ClipData data;
-    data.samples = std::move(samples);
-    data.samples.resize(data.samples.size() - data.samples.size() % static_cast<size_t>(channels));
+    const size_t whole = samples.size() - samples.size() % static_cast<size_t>(channels);
+    data.samples.assign(samples.begin(), samples.begin() + static_cast<ptrdiff_t>(whole));
     data.channels = channels;
     data.sampleRate = frequency;
     auto clip = std::make_unique<AudioClip>(std::move(data));

@@ -177,6 +177,7 @@ void AudioSource::Play(uint64_t delaySamples)
         rate == Audio::REFERENCE_SAMPLE_RATE
             ? delaySamples
             : static_cast<uint64_t>(static_cast<double>(delaySamples) * rate / Audio::REFERENCE_SAMPLE_RATE);
+    m_clip->Internal_PrepareToPlay(0.0);
     SendState(AudioCommand::Type::Play, 0.0, frames);
     m_expectPlaying = true;
     m_expectPaused = false;
@@ -196,6 +197,7 @@ void AudioSource::PlayOneShot(const Ref<AudioClip>& clip, float volumeScale)
     if (!clip || !IsActiveAndEnabled() || !EnsureSlot())
         return;
     Sync();
+    clip->Internal_PrepareToPlay(0.0);
     AudioCommand command;
     command.type = AudioCommand::Type::PlayOneShot;
     command.source = m_slot;
@@ -274,6 +276,8 @@ void AudioSource::SetTime(float seconds)
         return;
     Sync();
     m_expectTime = std::max(0.0f, seconds);
+    if (AudioClip* clip = m_clip.Get())
+        clip->Internal_PrepareToPlay(m_expectTime * clip->Frequency());
     const bool playing = IsPlaying();
     SendState(AudioCommand::Type::SetTime, m_expectTime);
     m_expectPlaying = playing || m_expectPlaying;

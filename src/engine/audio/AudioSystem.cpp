@@ -1,6 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipData.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/VoiceMixer.h"
@@ -10,12 +12,18 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine::Audio
 {
 namespace
 {
 uint64_t s_generations = 0;
+// Decoded past a frame's playback at every frame end: the SDL device's buffer, so a callback that comes
+// just before the frame's decoding still finds its frames.
+constexpr int64_t DECODE_AHEAD_MARGIN_FRAMES = 1024;
+// How many clips may play partly decoded at once before the list of them grows.
+constexpr size_t DECODING_CLIPS_RESERVED = 16;
 
 AudioSystem::DeviceFactory& Factory()
 {
@@ -70,6 +78,7 @@ void AudioSystem::StartDevice()
         m_freeSources.push_back(i);
     for (int32_t i = MAX_GROUPS - 1; i >= 0; --i)
         m_freeGroups.push_back(i);
+    m_decoding.reserve(DECODING_CLIPS_RESERVED);
     m_device->Start(*m_mixer);
 }
 
@@ -188,6 +197,31 @@ void AudioSystem::CollectRetired()
     std::erase_if(m_retired, [processed](const auto& entry) { return entry.first <= processed; });
 }
 
+void AudioSystem::DecodeAhead(AudioClip& clip)
+{
+    m_decoding.emplace_back(&clip);
+}
+
+void AudioSystem::DecodeClips(float seconds)
+{
+    for (size_t i = 0; i < m_decoding.size();)
+    {
+        const AudioClip* clip = m_decoding[i].Get();
+        const int64_t frames =
+            clip ? static_cast<int64_t>(std::ceil(static_cast<double>(std::max(0.0f, seconds)) *
+                                                  clip->Frequency() * AudioSource::MAX_PITCH)) +
+                       DECODE_AHEAD_MARGIN_FRAMES
+                 : 0;
+        if (clip && clip->Internal_DecodeAhead(frames))
+            ++i;
+        else
+        {
+            m_decoding[i] = m_decoding.back();
+            m_decoding.pop_back();
+        }
+    }
+}
+
 void AudioSystem::EndOfFrame()
 {
     if (!m_device)
@@ -195,6 +229,8 @@ void AudioSystem::EndOfFrame()
     const float delta = Time::UnscaledDeltaTime();
     for (AudioMixer* mixer : m_mixers)
         mixer->Internal_Advance(delta);
+    // Before the frame's mixing, which may read what this decodes.
+    DecodeClips(delta);
     Flush();
     m_device->Pump(delta);
     CollectRetired();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/AudioCommand.h"
 #include "engine/core/Application.h"
+#include "engine/core/Ref.h"
 
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,7 @@
 
 namespace Engine
 {
+class AudioClip;
 class AudioMixer;
 
 namespace Audio
@@ -70,13 +72,20 @@ public:
     // Takes clip data whose clip is going; it is freed once the audio thread has stopped using it.
     void RetireClip(std::unique_ptr<ClipData> data);
 
-    // Snapshot transitions, spilled commands, retired clips and (null device) the frame's mixing.
+    // Decodes more of the clip at every frame end until it is whole: more than a frame of playback at
+    // the top pitch and a device buffer, so voices that start within its play head never reach the
+    // frames not yet decoded. The clip may go at any time.
+    void DecodeAhead(AudioClip& clip);
+
+    // Snapshot transitions, spilled commands, clips decoded ahead of their voices, retired clips and
+    // (null device) the frame's mixing.
     void EndOfFrame() override;
 
 private:
     void StartDevice();
     void Flush();
     void CollectRetired();
+    void DecodeClips(float seconds);
 
     uint64_t m_generation;
     std::unique_ptr<VoiceMixer> m_mixer;
@@ -87,6 +96,7 @@ private:
     std::vector<int32_t> m_freeGroups;
     std::vector<AudioMixer*> m_mixers;
     std::vector<std::pair<uint64_t, std::unique_ptr<ClipData>>> m_retired;
+    std::vector<Ref<AudioClip>> m_decoding;
 };
 } // namespace Audio
 } // namespace Engine

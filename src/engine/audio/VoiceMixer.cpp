@@ -12,13 +12,12 @@ namespace
 {
 // Mixes one voice into `out` with linear interpolation between clip frames and a linear gain ramp
 // from g0 to g1 over the buffer (so volume and snapshot changes never click). Returns true when a
-// clip that does not loop has played to its end.
-template <int Channels>
-bool MixVoice(const ClipData& clip, double& position, double step, bool loop, float* out, int32_t frames,
-              float g0, float g1)
+// clip that does not loop has played to its end. A clip still being decoded (Partial) sounds only
+// below its `ready` frames; past them the voice keeps its time in silence.
+template <int Channels, bool Partial>
+bool MixVoice(const float* data, int64_t length, int64_t ready, double& position, double step, bool loop,
+              float* out, int32_t frames, float g0, float g1)
 {
-    const float* data = clip.samples.data();
-    const int64_t length = clip.Frames();
     if (length <= 0)
         return true;
     const double end = static_cast<double>(length);
@@ -39,6 +38,15 @@ bool MixVoice(const ClipData& clip, double& position, double step, bool loop, fl
         const int64_t index = static_cast<int64_t>(pos);
         const float frac = static_cast<float>(pos - static_cast<double>(index));
         const int64_t next = index + 1 < length ? index + 1 : (loop ? 0 : index);
+        if constexpr (Partial)
+        {
+            if (index >= ready || next >= ready)
+            {
+                pos += step;
+                gain += gainStep;
+                continue;
+            }
+        }
         if constexpr (Channels == 1)
         {
             const float a = data[index];
@@ -60,11 +68,24 @@ bool MixVoice(const ClipData& clip, double& position, double step, bool loop, fl
     return !loop && pos >= end;
 }
 
+template <int Channels>
+bool MixClip(const ClipData& clip, double& position, double step, bool loop, float* out, int32_t frames,
+             float g0, float g1)
+{
+    const float* data = clip.samples.data();
+    const auto length = static_cast<int64_t>(clip.samples.size() / Channels);
+    // Read once a buffer: frames decoded while it mixes wait for the next.
+    const int64_t ready = clip.readyFrames.load(std::memory_order_acquire);
+    return ready >= length
+               ? MixVoice<Channels, false>(data, length, ready, position, step, loop, out, frames, g0, g1)
+               : MixVoice<Channels, true>(data, length, ready, position, step, loop, out, frames, g0, g1);
+}
+
 bool Mix(const ClipData& clip, double& position, double step, bool loop, float* out, int32_t frames, float g0,
          float g1)
 {
-    return clip.channels == 1 ? MixVoice<1>(clip, position, step, loop, out, frames, g0, g1)
-                              : MixVoice<2>(clip, position, step, loop, out, frames, g0, g1);
+    return clip.channels == 1 ? MixClip<1>(clip, position, step, loop, out, frames, g0, g1)
+                              : MixClip<2>(clip, position, step, loop, out, frames, g0, g1);
 }
 } // namespace
 

@@ -9,14 +9,15 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioMixerSnapshot.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/EngineTypes.h"
 #include "engine/audio/ClipData.h"
+#include "engine/core/EngineTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/World.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -122,11 +123,11 @@ std::string RampWav(uint32_t frames)
     return b;
 }
 
-TEST(AudioMixer, ALoadedClipDecodesInLoadWorkStepsOrAtAFirstPlayThatComesFirst)
+TEST(AudioMixer, ALoadedClipDecodesInLoadWorkStepsOrAheadOfAFirstPlayThatComesFirst)
 {
     AssetTestKit::AssetFolder assets;
     assets.Resource("Sounds/Ramp.wav", RampWav(3000));
-    assets.Resource("Sounds/Other.wav", RampWav(3000));
+    assets.Resource("Sounds/Other.wav", RampWav(30000)); // longer than a play's head
     Engine::Testing::World world(1.0 / 60, {720.0f, 1280.0f}, assets.Path());
     Engine::RegisterEngineTypes();
     Engine::SceneManager::SetAsyncLoadBudget(0.0); // one step a frame end
@@ -146,11 +147,26 @@ TEST(AudioMixer, ALoadedClipDecodesInLoadWorkStepsOrAtAFirstPlayThatComesFirst)
     for (size_t i : {size_t{0}, size_t{255}, size_t{256}, size_t{2999}})
         EXPECT_FLOAT_EQ(data.samples[i], static_cast<float>(i) / 32768.0f) << "sample " << i;
 
-    // A play before the steps are through decodes the rest at once, the same samples.
+    // A play before the steps are through decodes a head at once, and frame ends decode the rest ahead of
+    // the voice (along with the load work): the same samples.
     const auto other = Engine::Resources::Load<Engine::AudioClip>("Sounds/Other");
     world.Step(1);
     ASSERT_FALSE(other->Internal_Decoded());
-    EXPECT_EQ(other->Internal_Data()->samples, data.samples);
+    auto& source = Engine::GameObject::Create("Speaker").AddComponent<Engine::AudioSource>();
+    source.SetClip(other);
+    source.Play();
+    EXPECT_FALSE(other->Internal_Decoded());
+    EXPECT_EQ(other->Internal_Data(), other->Internal_Data()) << "one buffer, decoded or not";
+    world.Step(5);
+    EXPECT_FALSE(other->Internal_Decoded())
+        << "19,000 frames left take six frame ends at the top pitch's pace";
+    world.Step(1);
+    ASSERT_TRUE(other->Internal_Decoded());
+    const Engine::Audio::Samples& samples = other->Internal_Data()->samples;
+    ASSERT_EQ(samples.size(), 30000u);
+    EXPECT_TRUE(std::equal(data.samples.begin(), data.samples.end(), samples.begin()));
+    for (size_t i : {size_t{11025}, size_t{11026}, size_t{29999}})
+        EXPECT_FLOAT_EQ(samples[i], static_cast<float>(i) / 32768.0f) << "sample " << i;
     world.Step(1);
     EXPECT_FALSE(Engine::SceneManager::HasLoadWork()) << "the step left for a decoded clip ends";
 }

@@ -208,6 +208,28 @@ TEST(VoiceMixer, ClipsEndLoopsWrapAndPitchChangesSpeed)
     EXPECT_NEAR(rig.mixer.Status(1).position.load(), 20.0, 1e-9) << "the loop went round once";
 }
 
+TEST(VoiceMixer, AVoicePastTheReadyFramesKeepsItsTimeInSilenceAndSoundsOnceTheyGrow)
+{
+    Rig rig;
+    // Every frame holds a sample, so any read past the ready count would sound.
+    ClipData clip = Constant(0.5f, 200);
+    clip.readyFrames.store(50);
+    rig.Source(Type::SetClip, 0, 0, 0, &clip);
+    rig.Source(Type::Play, 0);
+    rig.Source(Type::PlayOneShot, 0, 1.0, 0, &clip);
+    const auto first = rig.Render(100);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(first[2 * i], i < 49 ? 1.0f : 0.0f) << "frame " << i << " (49 interpolates into frame 50)";
+    EXPECT_TRUE(rig.Playing(0));
+    EXPECT_NEAR(rig.mixer.Status(0).position.load(), 100.0, 1e-9) << "the silence kept the voice's time";
+
+    clip.readyFrames.store(ClipData::ALL_READY);
+    const auto second = rig.Render(100);
+    EXPECT_EQ(second[0], 1.0f) << "frame 100 sounds once it is ready";
+    EXPECT_EQ(second[2 * 99], 1.0f);
+    EXPECT_FALSE(rig.Playing(0));
+}
+
 TEST(VoiceMixer, OneShotsOverlapFollowTheirSourceAndStopWithIt)
 {
     Rig rig;

@@ -140,7 +140,7 @@ TEST(WavReader, DecodesARangeAsTheWholeDecodeHasItAndRefusesOnePastTheEnd)
     std::vector<float> pieces(6, 9.0f);
     WavReader::DecodeRange(file, format, 0, std::span(pieces.data(), 3));
     WavReader::DecodeRange(file, format, 3, std::span(pieces.data() + 3, 3));
-    EXPECT_EQ(pieces, whole.samples);
+    EXPECT_EQ(pieces, std::vector<float>(whole.samples.begin(), whole.samples.end()));
     std::vector<float> out(2);
     EXPECT_THROW(WavReader::DecodeRange(file, format, 5, out), std::out_of_range);
     EXPECT_THROW(WavReader::DecodeRange(file, format, 7, std::span(out.data(), 0)), std::out_of_range);
