@@ -49,7 +49,7 @@ public:
     // whole at the first frame end. ArgumentError for a negative or NaN budget.
     // On a manual clock (tests, fixed-step runs, recordings) the budget is counted in steps, at
     // MANUAL_CLOCK_STEPS_PER_SECOND, so a run loads over the same frames on any machine; reading a
-    // scene file counts a step for every 128 bytes of it.
+    // scene file, and then parsing it, each count a step for every 128 bytes of it.
     static constexpr double DEFAULT_ASYNC_LOAD_BUDGET = 0.001;
     static constexpr double MANUAL_CLOCK_STEPS_PER_SECOND = 400'000.0; // a step is some 2.5 us
     static void SetAsyncLoadBudget(double seconds);
