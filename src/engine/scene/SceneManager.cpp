@@ -50,6 +50,27 @@ constexpr double FILE_BYTES_PER_STEP = 128.0;
 // A parse step takes about this much of the text: some tens of microseconds, so a frame on the wall clock
 // overruns its budget by little.
 constexpr size_t PARSE_BYTES_PER_STEP = 4096;
+// Freeing a big scene's document whole takes milliseconds (a heap block for every value and member), so
+// once the scene is placed it is freed as load work, this many values a step (some microseconds).
+constexpr size_t RELEASE_VALUES_PER_STEP = 8;
+
+// Frees up to `count` values of the pile: a container's values move to the pile (a move leaves null
+// behind), so the container itself goes cheaply; false once the pile is empty.
+bool ReleaseSome(std::vector<nlohmann::json>& pile, size_t count)
+{
+    for (; count > 0 && !pile.empty(); --count)
+    {
+        nlohmann::json value = std::move(pile.back());
+        pile.pop_back();
+        if (value.is_array())
+            for (nlohmann::json& element : value)
+                pile.push_back(std::move(element));
+        else if (value.is_object())
+            for (auto& member : value.items())
+                pile.push_back(std::move(member.value()));
+    }
+    return !pile.empty();
+}
 
 struct Request
 {
@@ -248,6 +269,9 @@ template <class MayStep, class Charge> bool StepLoad(Request& request, MayStep& 
     if (!mayStep())
         return false;
     FinishLoad(job, request.mode);
+    auto pile = std::make_shared<std::vector<nlohmann::json>>();
+    pile->push_back(std::move(job.document));
+    SceneManager::QueueLoadWork([pile] { return ReleaseSome(*pile, RELEASE_VALUES_PER_STEP); });
     return true;
 }
 } // namespace
