@@ -81,6 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (stepError != wholeError || (stepError.empty() && !Same(stepped, whole)))
         std::abort();
 
+    // The library takes a NUL byte for the text's end, or in a // comment for the line's; this parser
+    // refuses one outside a comment as any stray byte, since what follows it would be dropped unseen. So
+    // only texts without one are held to the library's reading.
+    if (text.find('\0') != std::string::npos)
+        return 0;
+
     json expected;
     bool libraryParses = true;
     try
