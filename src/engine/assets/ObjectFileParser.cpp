@@ -3,6 +3,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Utf8.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,40 +44,6 @@ bool IsSpace(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-void AppendUtf8(uint32_t code, std::string& out)
-{
-    if (code < 0x80)
-        out.push_back(static_cast<char>(code));
-    else if (code < 0x800)
-    {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-    else if (code < 0x10000)
-    {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-    else
-    {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
 } // namespace
 
 ObjectFileParser::ObjectFileParser(std::string text, std::string label)
@@ -173,7 +140,8 @@ bool ObjectFileParser::Step(size_t byteBudget)
 json ObjectFileParser::TakeDocument()
 {
     if (!m_done)
-        throw InvalidOperationError("ObjectFileParser.TakeDocument: " + m_label + " is not parsed to its end");
+        throw InvalidOperationError("ObjectFileParser.TakeDocument: " + m_label +
+                                    " is not parsed to its end");
     return std::move(*m_root);
 }
 
@@ -218,8 +186,7 @@ void ObjectFileParser::ParseValue()
         return;
     case '"':
         ReadString(m_scratch);
-        Place(json(m_scratch));
-        Placed();
+        PlaceScalar(json(m_scratch));
         return;
     case 't':
         ReadLiteral("true", 4, json(true));
@@ -264,6 +231,12 @@ void ObjectFileParser::Open(bool array)
 void ObjectFileParser::Close()
 {
     m_open.pop_back();
+    Placed();
+}
+
+void ObjectFileParser::PlaceScalar(json&& value)
+{
+    Place(std::move(value));
     Placed();
 }
 
@@ -356,7 +329,7 @@ const char* ObjectFileParser::ReadEscape(const char* p, std::string& out)
         uint32_t code = 0;
         for (int i = 0; i < 4; ++i)
         {
-            const int digit = HexValue(at[i]);
+            const int digit = HexDigitValue(at[i]);
             if (digit < 0)
                 Fail(at, "\\u must be followed by four hex digits");
             code = code << 4 | static_cast<uint32_t>(digit);
@@ -461,9 +434,7 @@ void ObjectFileParser::ReadNumber()
             if (std::from_chars(start, p, value).ec == std::errc{})
             {
                 m_pos = p;
-                Place(json(value));
-                Placed();
-                return;
+                return PlaceScalar(json(value));
             }
         }
         else
@@ -472,9 +443,7 @@ void ObjectFileParser::ReadNumber()
             if (std::from_chars(start, p, value).ec == std::errc{})
             {
                 m_pos = p;
-                Place(json(value));
-                Placed();
-                return;
+                return PlaceScalar(json(value));
             }
         }
     }
@@ -488,8 +457,7 @@ void ObjectFileParser::ReadNumber()
             Fail(start, "the number " + digits + " is out of range");
     }
     m_pos = p;
-    Place(json(value));
-    Placed();
+    PlaceScalar(json(value));
 }
 
 void ObjectFileParser::ReadLiteral(const char* word, size_t length, json&& value)
@@ -497,8 +465,7 @@ void ObjectFileParser::ReadLiteral(const char* word, size_t length, json&& value
     if (static_cast<size_t>(m_end - m_pos) < length || std::memcmp(m_pos, word, length) != 0)
         Fail(m_pos, "expected a value");
     m_pos += length;
-    Place(std::move(value));
-    Placed();
+    PlaceScalar(std::move(value));
 }
 
 void ObjectFileParser::Fail(const char* at, const std::string& problem)

@@ -51,6 +51,7 @@ private:
     void ParseKey();
     void Open(bool array);
     void Close();
+    void PlaceScalar(nlohmann::json&& value);
     void Placed();
     nlohmann::json* Place(nlohmann::json&& value);
     void ReadString(std::string& out);

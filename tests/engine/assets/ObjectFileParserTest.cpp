@@ -38,7 +38,8 @@ using nlohmann::json;
     if (a.is_array())
     {
         if (a.size() != b.size())
-            return ::testing::AssertionFailure() << at << ": " << a.size() << " elements against " << b.size();
+            return ::testing::AssertionFailure()
+                   << at << ": " << a.size() << " elements against " << b.size();
         for (size_t i = 0; i < a.size(); ++i)
             if (auto same = SameDocument(a[i], b[i], at + "[" + std::to_string(i) + "]"); !same)
                 return same;
@@ -176,7 +177,8 @@ TEST(ObjectFileParser, RefusesWhatTheLibraryRefusesWithTheSameMessageForEveryBud
         {
             whole = e.what();
         }
-        EXPECT_TRUE(AssetTestKit::ContainsAll(whole, {"Levels/Bad.json does not parse", bad.line, bad.problem}))
+        EXPECT_TRUE(
+            AssetTestKit::ContainsAll(whole, {"Levels/Bad.json does not parse", bad.line, bad.problem}))
             << bad.text;
         for (size_t budget = 1; budget <= bad.text.size(); ++budget)
         {
@@ -216,7 +218,8 @@ TEST(ObjectFileParser, RefusesNestingPastItsDepthAsItIsMet)
         catch (const Engine::AssetError& e)
         {
             EXPECT_TRUE(AssetTestKit::ContainsAll(
-                e.what(), {"Scenes/Deep.scene.json", "values are nested deeper than " + std::to_string(depth)}));
+                e.what(),
+                {"Scenes/Deep.scene.json", "values are nested deeper than " + std::to_string(depth)}));
             EXPECT_LE(parser.BytesParsed(), depth + 1);
         }
     }
