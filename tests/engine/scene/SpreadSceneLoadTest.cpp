@@ -275,6 +275,11 @@ TEST_F(SpreadSceneLoad, AFilesParseSpreadsOverFramesAsItsObjectsDo)
     std::vector<std::string> wholeNames, spreadNames, stepNames;
     EXPECT_EQ(loadWithBudget(std::numeric_limits<double>::infinity(), wholeNames), 1);
     const int spreadFrames = loadWithBudget(100.0, spreadNames);
+    // Its document is freed as load work, a few values a step, over the frames after the load.
+    EXPECT_TRUE(SceneManager::HasLoadWork());
+    for (int frame = 0; SceneManager::HasLoadWork() && frame < 100; ++frame)
+        world.Step();
+    EXPECT_FALSE(SceneManager::HasLoadWork());
     const int stepFrames = loadWithBudget(0.0, stepNames);
     ASSERT_EQ(wholeNames.size(), 600u);
     EXPECT_EQ(spreadNames, wholeNames);
