@@ -35,7 +35,7 @@ public:
     // and its file, before anything changes when the file is missing or broken.
     static Scene& LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // As LoadScene, spread over as many frame ends as AsyncLoadBudget() needs, with an operation that
-    // reports its progress and when it is done. The file is read and its objects are built detached,
+    // reports its progress and when it is done. The file is read, parsed and its objects built detached,
     // a step at a time; once all are built, the scene is placed (for Single: the other scenes unloaded)
     // and its objects woken in one step, so a scene's Awake and OnEnable keep the order a whole load
     // gives them, and Start follows in the next frame. Until then the scene is not listed and none of
