@@ -1,7 +1,8 @@
 // The object-file and scene loader with every type of the game registered: any bytes as a scene
-// file's text build roots or fail with the loader's AssetError (or a JSON error), never a crash.
+// file's text build roots or fail with the loader's AssetError, never a crash.
 #include "engine/assets/AssetError.h"
 #include "engine/assets/ObjectFile.h"
+#include "engine/assets/ObjectFileParser.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -38,9 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nlohmann::json scene;
     try
     {
-        scene = nlohmann::json::parse(data, data + size, nullptr, true, true);
+        // In steps, as a spread scene load parses its file.
+        Engine::ObjectFileParser parser(std::string(reinterpret_cast<const char*>(data), size),
+                                        "Scenes/Fuzz.scene.json");
+        while (!parser.Step(1024))
+        {
+        }
+        scene = parser.TakeDocument();
     }
-    catch (const nlohmann::json::exception&)
+    catch (const Engine::AssetError&)
     {
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "core/save_data/SaveJson.h"
 
 #include "engine/core/Errors.h"
+#include "engine/core/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -76,30 +77,6 @@ uint32_t DecodeUtf8(std::string_view text, size_t& i)
     }
     i += length;
     return code;
-}
-
-void AppendUtf8(uint32_t code, std::string& out)
-{
-    if (code < 0x80)
-        out.push_back(static_cast<char>(code));
-    else if (code < 0x800)
-    {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-    else if (code < 0x10000)
-    {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-    else
-    {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
 }
 
 bool IsNumberChar(char c)
@@ -420,7 +397,7 @@ private:
                 }
                 if (code >= 0xD800 && code <= 0xDFFF)
                     code = REPLACEMENT_CHARACTER;
-                AppendUtf8(code, out);
+                Engine::AppendUtf8(code, out);
                 break;
             }
             default:

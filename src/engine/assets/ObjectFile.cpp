@@ -4,6 +4,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/FieldCodecs.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/ObjectFileParser.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/EngineTypes.h"
@@ -575,104 +576,10 @@ std::string ObjectFile::ReadFile(const std::filesystem::path& path, const std::s
     return content;
 }
 
-namespace
-{
-// Builds the document from the parser's events, refusing nesting past a depth as it goes. Cheaper than
-// the parser's own builder with a per-value callback, which the depth check would otherwise need.
-class DocumentReader
-{
-public:
-    DocumentReader(const std::string& label, size_t maxDepth) : m_label(label), m_maxDepth(maxDepth) {}
-
-    json& Document() { return m_root; }
-
-    bool null() { return Value(nullptr); }
-    bool boolean(bool value) { return Value(value); }
-    bool number_integer(json::number_integer_t value) { return Value(value); }
-    bool number_unsigned(json::number_unsigned_t value) { return Value(value); }
-    bool number_float(json::number_float_t value, const json::string_t&) { return Value(value); }
-    bool string(json::string_t& value) { return Value(std::move(value)); }
-    bool binary(json::binary_t& value) { return Value(json::binary(std::move(value))); }
-    bool start_object(std::size_t)
-    {
-        Open(json::value_t::object);
-        return true;
-    }
-    bool key(json::string_t& name)
-    {
-        m_member = &(*m_open.back())[name];
-        return true;
-    }
-    bool end_object()
-    {
-        m_open.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t)
-    {
-        Open(json::value_t::array);
-        return true;
-    }
-    bool end_array()
-    {
-        m_open.pop_back();
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e)
-    {
-        throw AssetError(m_label + " does not parse: " + e.what());
-    }
-
-private:
-    template <class V> bool Value(V&& value)
-    {
-        Place(json(std::forward<V>(value)));
-        return true;
-    }
-
-    json* Place(json&& value)
-    {
-        if (m_open.empty())
-        {
-            m_root = std::move(value);
-            return &m_root;
-        }
-        json& open = *m_open.back();
-        if (open.is_array())
-        {
-            open.get_ref<json::array_t&>().push_back(std::move(value));
-            return &open.get_ref<json::array_t&>().back();
-        }
-        *m_member = std::move(value);
-        return m_member;
-    }
-
-    void Open(json::value_t type)
-    {
-        if (m_open.size() >= m_maxDepth)
-            throw AssetError(m_label + ": values are nested deeper than " + std::to_string(m_maxDepth) +
-                             " levels (children may be nested " + std::to_string(ObjectFile::MAX_DEPTH) +
-                             " levels deep); the file is refused");
-        m_open.push_back(Place(json(type)));
-    }
-
-    const std::string& m_label;
-    size_t m_maxDepth;
-    json m_root;
-    std::vector<json*> m_open; // the objects and arrays being filled, innermost last
-    json* m_member = nullptr;  // where the value after a key goes
-};
-} // namespace
-
 json ObjectFile::ParseFile(const std::filesystem::path& path, const std::string& label)
 {
-    const std::string text = ReadFile(path, label);
-    // Copying and writing a JSON value recurse once per level, so a file nested too deep would
-    // overflow the stack long after it parsed; the parser itself does not recurse, so it can refuse
-    // it here. Each level of children takes two JSON levels (the object and its "children" list).
-    const size_t maxJsonDepth = 2 * MAX_DEPTH + 32;
-    DocumentReader reader(label, maxJsonDepth);
-    json::sax_parse(text, &reader, json::input_format_t::json, true, true);
-    return std::move(reader.Document());
+    ObjectFileParser parser(ReadFile(path, label), label);
+    parser.Step(parser.Size());
+    return parser.TakeDocument();
 }
 } // namespace Engine

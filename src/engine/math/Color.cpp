@@ -1,5 +1,7 @@
 #include "engine/math/Color.h"
 
+#include "engine/core/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,20 +73,6 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr)
     return c;
 }
 
-namespace
-{
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-} // namespace
-
 std::optional<Color> Color::FromHex(std::string_view text)
 {
     if (text.empty() || text.front() != '#')
@@ -102,15 +90,15 @@ std::optional<Color> Color::FromHex(std::string_view text)
         int value;
         if (shortForm)
         {
-            value = HexDigit(digits[i]);
+            value = HexDigitValue(digits[i]);
             if (value < 0)
                 return std::nullopt;
             value *= 17; // "#f80" is "#ff8800"
         }
         else
         {
-            const int hi = HexDigit(digits[2 * i]);
-            const int lo = HexDigit(digits[2 * i + 1]);
+            const int hi = HexDigitValue(digits[2 * i]);
+            const int lo = HexDigitValue(digits[2 * i + 1]);
             if (hi < 0 || lo < 0)
                 return std::nullopt;
             value = hi * 16 + lo;

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/ObjectFile.h"
+#include "engine/assets/ObjectFileParser.h"
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -30,20 +31,46 @@ namespace
 {
 const char* const SCENE_LIST_LABEL = "Scenes/scenes.json";
 
-// A scene file read and parsed, its objects being built detached (nothing wakes before they are placed).
+// A scene file read, parsed a slice at a time, then its objects built detached (nothing wakes before they
+// are placed).
 struct LoadJob
 {
     std::string name;
     std::string label;
+    std::unique_ptr<ObjectFileParser> parser; // until the document is complete
     nlohmann::json document;
     std::unique_ptr<SceneFileBuilder> builder;
     uintmax_t fileBytes = 0;
     bool prepared = false; // the systems its components need are built
 };
 
-// On a manual clock a file's parse counts as this many bytes a step (a step is some 2.5 us), so a
-// frame parses no more files than its budget allows.
+// On a manual clock reading a file, and parsing it, count a step for this many bytes (a step is some
+// 2.5 us), so a frame reads and parses no more than its budget allows.
 constexpr double FILE_BYTES_PER_STEP = 128.0;
+// A parse step takes about this much of the text: some tens of microseconds, so a frame on the wall clock
+// overruns its budget by little.
+constexpr size_t PARSE_BYTES_PER_STEP = 4096;
+// Freeing a big scene's document whole takes milliseconds (a heap block for every value and member), so
+// once the scene is placed it is freed as load work, this many values a step (some microseconds).
+constexpr size_t RELEASE_VALUES_PER_STEP = 8;
+
+// Frees up to `count` values of the pile: a container's values move to the pile (a move leaves null
+// behind), so the container itself goes cheaply; false once the pile is empty.
+bool ReleaseSome(std::vector<nlohmann::json>& pile, size_t count)
+{
+    for (; count > 0 && !pile.empty(); --count)
+    {
+        nlohmann::json value = std::move(pile.back());
+        pile.pop_back();
+        if (value.is_array())
+            for (nlohmann::json& element : value)
+                pile.push_back(std::move(element));
+        else if (value.is_object())
+            for (auto& member : value.items())
+                pile.push_back(std::move(member.value()));
+    }
+    return !pile.empty();
+}
 
 struct Request
 {
@@ -136,21 +163,28 @@ std::unique_ptr<LoadJob> BeginLoad(std::string_view name)
         throw AssetError(job->label + ": the file of scene \"" + job->name + "\" is missing");
 
     // Everything that can fail happens before the loaded scenes are touched.
-    job->fileBytes = std::filesystem::file_size(file, error);
-    job->document = ObjectFile::ParseFile(file, job->label);
-    const nlohmann::json& document = job->document;
+    job->parser = std::make_unique<ObjectFileParser>(ObjectFile::ReadFile(file, job->label), job->label);
+    job->fileBytes = job->parser->Size();
+    return job;
+}
+
+// Once the whole file is parsed: the document's checks and the builder of its objects.
+void BeginBuild(LoadJob& job)
+{
+    job.document = job.parser->TakeDocument();
+    job.parser.reset();
+    const nlohmann::json& document = job.document;
     if (!document.is_object())
-        throw AssetError(job->label + ": expected {\"name\": \"" + job->name + "\", \"objects\": [...]}");
+        throw AssetError(job.label + ": expected {\"name\": \"" + job.name + "\", \"objects\": [...]}");
     for (const auto& item : document.items())
         if (item.key() != "name" && item.key() != "objects")
-            Log::Warning(job->label + ": unknown key \"" + item.key() + "\"; it is ignored");
-    if (const auto named = document.find("name"); named != document.end() && *named != job->name)
-        Log::Warning(job->label + ": the file calls the scene " + named->dump() + "; it loads as \"" +
-                     job->name + "\"");
+            Log::Warning(job.label + ": unknown key \"" + item.key() + "\"; it is ignored");
+    if (const auto named = document.find("name"); named != document.end() && *named != job.name)
+        Log::Warning(job.label + ": the file calls the scene " + named->dump() + "; it loads as \"" +
+                     job.name + "\"");
     if (!document.contains("objects"))
-        job->document["objects"] = nlohmann::json::array();
-    job->builder = std::make_unique<SceneFileBuilder>(job->document["objects"], job->label);
-    return job;
+        job.document["objects"] = nlohmann::json::array();
+    job.builder = std::make_unique<SceneFileBuilder>(job.document["objects"], job.label);
 }
 
 // Places the built roots as the new scene and wakes them together, as one step: a scene's Awake and
@@ -201,6 +235,17 @@ template <class MayStep, class Charge> bool StepLoad(Request& request, MayStep& 
         charge(static_cast<double>(request.job->fileBytes) / FILE_BYTES_PER_STEP);
     }
     LoadJob& job = *request.job;
+    while (job.parser)
+    {
+        if (!mayStep())
+            return false;
+        ObjectFileParser& parser = *job.parser;
+        const size_t parsed = parser.BytesParsed();
+        const bool done = parser.Step(PARSE_BYTES_PER_STEP);
+        charge(static_cast<double>(parser.BytesParsed() - parsed) / FILE_BYTES_PER_STEP);
+        if (done)
+            BeginBuild(job);
+    }
     SceneFileBuilder& builder = *job.builder;
     while (!builder.Done())
     {
@@ -224,6 +269,9 @@ template <class MayStep, class Charge> bool StepLoad(Request& request, MayStep& 
     if (!mayStep())
         return false;
     FinishLoad(job, request.mode);
+    auto pile = std::make_shared<std::vector<nlohmann::json>>();
+    pile->push_back(std::move(job.document));
+    SceneManager::QueueLoadWork([pile] { return ReleaseSome(*pile, RELEASE_VALUES_PER_STEP); });
     return true;
 }
 } // namespace
@@ -402,6 +450,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
 Scene& SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode)
 {
     std::unique_ptr<LoadJob> job = BeginLoad(name);
+    job->parser->Step(job->parser->Size());
+    BeginBuild(*job);
     while (job->builder->Step())
     {
     }

@@ -35,7 +35,7 @@ public:
     // and its file, before anything changes when the file is missing or broken.
     static Scene& LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // As LoadScene, spread over as many frame ends as AsyncLoadBudget() needs, with an operation that
-    // reports its progress and when it is done. The file is read and its objects are built detached,
+    // reports its progress and when it is done. The file is read, parsed and its objects built detached,
     // a step at a time; once all are built, the scene is placed (for Single: the other scenes unloaded)
     // and its objects woken in one step, so a scene's Awake and OnEnable keep the order a whole load
     // gives them, and Start follows in the next frame. Until then the scene is not listed and none of
@@ -49,7 +49,7 @@ public:
     // whole at the first frame end. ArgumentError for a negative or NaN budget.
     // On a manual clock (tests, fixed-step runs, recordings) the budget is counted in steps, at
     // MANUAL_CLOCK_STEPS_PER_SECOND, so a run loads over the same frames on any machine; reading a
-    // scene file counts a step for every 128 bytes of it.
+    // scene file, and then parsing it, each count a step for every 128 bytes of it.
     static constexpr double DEFAULT_ASYNC_LOAD_BUDGET = 0.001;
     static constexpr double MANUAL_CLOCK_STEPS_PER_SECOND = 400'000.0; // a step is some 2.5 us
     static void SetAsyncLoadBudget(double seconds);

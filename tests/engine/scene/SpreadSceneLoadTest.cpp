@@ -77,7 +77,7 @@ protected:
         LoadProbe::log.clear();
         LoadProbe::seenAtAwake.clear();
         assets.Write("Scenes/scenes.json",
-                     R"({"scenes": ["Menu", "Big", "StageA", "StageB", "BrokenLate", "Copy"]})");
+                     R"({"scenes": ["Menu", "Big", "StageA", "StageB", "BrokenLate", "Copy", "Huge"]})");
         assets.Write("Scenes/Menu.scene.json", ProbeScene("Menu", "Menu", 1));
         assets.Write("Scenes/Big.scene.json", ProbeScene("Big", "Big", 4));
         assets.Write("Scenes/Copy.scene.json", ProbeScene("Copy", "Big", 4));
@@ -139,8 +139,8 @@ TEST_F(SpreadSceneLoad, ASpreadLoadWakesTheSceneInTheOrderOfAWholeLoadOnceEveryO
         world.Step();
         ++frames;
     }
-    // The file, 12 objects, 12 probes' fields, the systems and the placing: one step each.
-    EXPECT_EQ(frames, 27);
+    // The file, its parse, 12 objects, 12 probes' fields, the systems and the placing: one step each.
+    EXPECT_EQ(frames, 28);
     EXPECT_GT(progress, 0.85f);
     EXPECT_EQ(operation->Progress(), 1.0f);
     EXPECT_TRUE(operation->Succeeded());
@@ -209,7 +209,7 @@ TEST_F(SpreadSceneLoad, AFaultMetMidwayStopsTheRunAndPlacesNothing)
     AssetTestKit::LogRecorder log;
     const auto broken = SceneManager::LoadSceneAsync("BrokenLate", LoadSceneMode::Additive);
     const auto after = SceneManager::LoadSceneAsync("StageA", LoadSceneMode::Additive);
-    world.Step(3); // the file and the objects before the broken one
+    world.Step(4); // the file, its parse and the objects before the broken one
     EXPECT_FALSE(broken->IsDone());
     EXPECT_TRUE(Engine::Application::IsRunning());
     world.Step();
@@ -243,8 +243,52 @@ TEST_F(SpreadSceneLoad, TheBudgetDecidesHowFarAFrameGoes)
     SceneManager::SetAsyncLoadBudget(3.0 / SceneManager::MANUAL_CLOCK_STEPS_PER_SECOND);
     const int threeStepFrames = StepUntilDone(*SceneManager::LoadSceneAsync("StageB", LoadSceneMode::Additive));
     EXPECT_GT(oneStepFrames, 3);
-    // Reading the file counts a step for every 128 bytes: more than three here, so it takes its frame
-    // alone, and the steps after it go three a frame.
-    EXPECT_EQ(threeStepFrames, 1 + (oneStepFrames - 1 + 2) / 3);
+    // Reading the file and parsing it count a step for every 128 bytes: more than three here, so each
+    // takes its frame alone, and the steps after them go three a frame.
+    EXPECT_EQ(threeStepFrames, 2 + (oneStepFrames - 2 + 2) / 3);
+}
+
+TEST_F(SpreadSceneLoad, AFilesParseSpreadsOverFramesAsItsObjectsDo)
+{
+    // Some 40 KB of text: its parse alone is more than a frame's budget of steps.
+    assets.Write("Scenes/Huge.scene.json", ProbeScene("Huge", "Huge", 200));
+    auto loadWithBudget = [&](double steps, std::vector<std::string>& names)
+    {
+        SceneManager::SetAsyncLoadBudget(steps / SceneManager::MANUAL_CLOCK_STEPS_PER_SECOND);
+        const int frames =
+            StepUntilDone(*SceneManager::LoadSceneAsync("Huge", LoadSceneMode::Additive), 2000);
+        Engine::Scene* scene = SceneManager::GetSceneByName("Huge");
+        EXPECT_NE(scene, nullptr);
+        if (!scene)
+            return frames;
+        for (Engine::GameObject* root : scene->GetRootGameObjects())
+            root->VisitTree(true,
+                            [&](const Engine::GameObject& object)
+                            {
+                                names.push_back(object.Name());
+                                return true;
+                            });
+        SceneManager::UnloadSceneAsync(*scene);
+        world.Step();
+        return frames;
+    };
+    std::vector<std::string> wholeNames, spreadNames, stepNames;
+    EXPECT_EQ(loadWithBudget(std::numeric_limits<double>::infinity(), wholeNames), 1);
+    const int spreadFrames = loadWithBudget(100.0, spreadNames);
+    // Its document is freed as load work, a few values a step, over the frames after the load.
+    EXPECT_TRUE(SceneManager::HasLoadWork());
+    for (int frame = 0; SceneManager::HasLoadWork() && frame < 100; ++frame)
+        world.Step();
+    EXPECT_FALSE(SceneManager::HasLoadWork());
+    const int stepFrames = loadWithBudget(0.0, stepNames);
+    ASSERT_EQ(wholeNames.size(), 600u);
+    EXPECT_EQ(spreadNames, wholeNames);
+    EXPECT_EQ(stepNames, wholeNames);
+    // One step a frame: the read, the parse in several steps, 600 objects and their probes' fields, the
+    // systems and the placing.
+    EXPECT_GT(stepFrames, 1 + 2 + 1200 + 2);
+    // 100 steps a frame: the read takes its frame, the parse a few more, the objects a dozen.
+    EXPECT_GT(spreadFrames, 1 + 2 + 1200 / 100);
+    EXPECT_LT(spreadFrames, stepFrames);
 }
 } // namespace
