@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,6 +40,7 @@ struct State
     std::unordered_map<const Object*, std::string> paths; // loaded asset -> its resource path
     std::map<std::string, Object*> loading;               // files being loaded -> the object published early
     std::optional<std::string> firstFailure;
+    uint64_t bytesLoaded = 0;
     std::unordered_map<std::string, std::unordered_set<std::string>> listings; // folder -> its names
 };
 
@@ -180,6 +182,9 @@ Object* LoadFile(State& s, const LoaderEntry& entry, const fs::path& folder, con
     s.loading.erase(relative);
     if (!object)
         throw AssetError(request.label + ": the loader gave no object");
+    std::error_code sizeError;
+    if (const uintmax_t bytes = fs::file_size(request.file, sizeError); !sizeError)
+        s.bytesLoaded += bytes;
     if (object->Name().empty())
         object->SetName(LastSegment(path));
     Object* raw = object.get();
@@ -224,7 +229,8 @@ Ref<Object> Resources::LoadAsset(std::string_view path, const TypeInfo& type)
     }
     State& s = S();
     AddBuiltInLoaders(s);
-    const std::vector<fs::path> folders = SearchFolders();
+    // Most requests find their asset loaded already; the folders are listed only for one that does not.
+    std::optional<std::vector<fs::path>> folders;
     for (size_t i = 0; i < s.loaders.size(); ++i)
     {
         const LoaderEntry entry = s.loaders[i];
@@ -245,9 +251,11 @@ Ref<Object> Resources::LoadAsset(std::string_view path, const TypeInfo& type)
                 return found;
             continue;
         }
-        const auto folder = std::find_if(folders.begin(), folders.end(),
+        if (!folders)
+            folders = SearchFolders();
+        const auto folder = std::find_if(folders->begin(), folders->end(),
                                          [&](const fs::path& f) { return ExistsExactly(f, relative); });
-        if (folder == folders.end())
+        if (folder == folders->end())
             continue;
         Object* loaded = nullptr;
         try
@@ -265,6 +273,11 @@ Ref<Object> Resources::LoadAsset(std::string_view path, const TypeInfo& type)
             return found;
     }
     return {};
+}
+
+uint64_t Resources::Internal_BytesLoaded()
+{
+    return S().bytesLoaded;
 }
 
 std::optional<std::string> Resources::FirstFailure()

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,5 +56,7 @@ public:
     static std::optional<std::string> PathOf(const Object& asset);
     static bool IsSafePath(std::string_view path);
     static std::filesystem::path Folder();
+    // Bytes of every asset file loaded so far: a scene load step that loads assets counts them.
+    static uint64_t Internal_BytesLoaded();
 };
 } // namespace Engine

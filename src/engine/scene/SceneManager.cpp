@@ -4,6 +4,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/ObjectFileParser.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -257,7 +258,10 @@ template <class MayStep, class Charge> bool StepLoad(Request& request, MayStep& 
                                                         static_cast<float>(builder.StepCount() + 3));
             return false;
         }
+        // An object whose components name assets not loaded yet counts their files as a parse does.
+        const uint64_t loadedBefore = Resources::Internal_BytesLoaded();
         builder.Step();
+        charge(static_cast<double>(Resources::Internal_BytesLoaded() - loadedBefore) / FILE_BYTES_PER_STEP);
     }
     if (!job.prepared)
     {
