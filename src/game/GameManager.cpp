@@ -2,6 +2,7 @@
 
 #include "core/debugging/Debugger.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameScreenManager.h"
@@ -38,6 +39,9 @@ void GameManager::Init()
     RegisterUpgrades();
     GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false);
     PXGameplay::UpgradeManager::Instance()->Configure(false);
+    // The game scene is bodies from the start: their world is built with the boot, not in a load step.
+    if (Engine::Physics* physics = Engine::Physics::Current())
+        physics->Prepare();
     LoadGameScene(GameSceneUse::Backdrop);
 }
 

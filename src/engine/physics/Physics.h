@@ -39,6 +39,11 @@ public:
     // the 3D and 2D colliders run on the behaviours of both objects.
     void FixedStep(float fixedDeltaTime) override;
 
+    // Builds Bullet's world now, ahead of the first body: a scene load does it in a step of its own, and
+    // a game that plays with bodies from its first level can do it with its boot, out of every frame.
+    void Prepare() { World(); }
+    bool IsPrepared() const { return m_impl != nullptr; }
+
     // Enabled rigidbodies, and those of them that are dynamic and awake.
     int32_t BodyCount() const;
     int32_t AwakeBodyCount() const;
@@ -56,10 +61,6 @@ public:
     void Internal_Remove(Collider2D& collider, bool notify);
     // Applies pending changes now (bodies' shapes and masses, colliders joining or leaving).
     void Internal_Flush();
-    // Builds Bullet's world ahead of the first body: a scene load does it in a step of its own, so the
-    // frame that wakes the scene's bodies does not pay for it too.
-    void Internal_Prepare() { World(); }
-    bool Internal_Prepared() const { return m_impl != nullptr; }
 
     struct Impl;
 

@@ -66,6 +66,9 @@ public:
     // frames then only take events, so nothing moves and nothing is drawn until it comes back.
     virtual bool HoldsGameWhilePaused() const { return false; }
     virtual bool HasGraphics() const { return false; }
+    // Whether anybody sees the window: a headless one shows nothing, so the renderer keeps each frame in
+    // its own frame buffer (where pictures are read) and does not copy it to the window.
+    virtual bool ShowsFrames() const { return HasGraphics(); }
 
     virtual Vec2 ScreenSize() const = 0;
     virtual float Dpi() const { return 160.0f; }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -13,7 +14,12 @@ namespace Engine
 namespace
 {
 std::atomic<bool> s_fallbackLogged{false};
-}
+
+// SDL lets a closing device drain for two buffers before its audio thread ends, and the silent driver
+// has nothing to drain and no card to underrun: a short buffer there keeps the close (every quit of a
+// headless run) under 8 ms instead of 60.
+constexpr int32_t SILENT_BUFFER_FRAMES = 128;
+} // namespace
 
 SdlAudioDevice::SdlAudioDevice(int32_t sampleRate, int32_t bufferFrames)
     : m_sampleRate(sampleRate), m_bufferFrames(bufferFrames)
@@ -29,7 +35,7 @@ SdlAudioDevice::~SdlAudioDevice()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudioDevice::TryOpen(std::string& error)
+bool SdlAudioDevice::TryOpen(int32_t bufferFrames, std::string& error)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
@@ -42,7 +48,7 @@ bool SdlAudioDevice::TryOpen(std::string& error)
     want.freq = m_sampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = static_cast<Uint16>(m_bufferFrames);
+    want.samples = static_cast<Uint16>(bufferFrames);
     want.callback = &SdlAudioDevice::Callback;
     want.userdata = this;
     SDL_AudioSpec have;
@@ -74,14 +80,14 @@ bool SdlAudioDevice::Open()
     // A headless run has nobody to listen, and probing sound servers there only fills the log.
     const char* video = SDL_GetCurrentVideoDriver();
     const bool headless = video && std::strcmp(video, "offscreen") == 0;
-    if (!headless && TryOpen(error))
+    if (!headless && TryOpen(m_bufferFrames, error))
         return true;
     // No sound server or card (a container, a build machine): the dummy driver keeps the audio thread
     // and its timing, so the game behaves the same, only silently.
     const std::string firstError = error;
     // Override: a driver named in the environment must not win over the fallback.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    const bool dummyOpened = TryOpen(error);
+    const bool dummyOpened = TryOpen(std::min(m_bufferFrames, SILENT_BUFFER_FRAMES), error);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!s_fallbackLogged.exchange(true))
     {

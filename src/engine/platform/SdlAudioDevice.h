@@ -28,7 +28,7 @@ public:
 
 private:
     static void Callback(void* user, uint8_t* stream, int length);
-    bool TryOpen(std::string& error);
+    bool TryOpen(int32_t bufferFrames, std::string& error);
 
     int32_t m_sampleRate;
     int32_t m_bufferFrames;

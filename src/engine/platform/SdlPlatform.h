@@ -54,6 +54,7 @@ public:
     void PresentPart(const Rect& part) override;
     bool HoldsGameWhilePaused() const override { return !m_options.headless; }
     bool HasGraphics() const override { return true; }
+    bool ShowsFrames() const override { return !m_options.headless; }
 
     Vec2 ScreenSize() const override;
     float Dpi() const override;

@@ -778,28 +778,31 @@ void GLDevice::DrawCanvas(const UICanvasMesh& canvas)
     glBindVertexArray(0);
 }
 
-void GLDevice::EndFrame(bool onlyRedrawn)
+void GLDevice::EndFrame(bool onlyRedrawn, bool toWindow)
 {
     Impl& d = *m_impl;
+    m_hasFrame = true;
+    m_copiedPart.reset();
+    const bool clipped = m_clipped;
+    m_clipped = false;
+    glDisable(GL_SCISSOR_TEST);
+    if (!toWindow)
+        return;
     // The window gets the whole frame, the part kept from before included, unless it shows only the
     // part drawn anew.
     std::array<int32_t, 4> copied = {0, 0, m_width, m_height};
-    m_copiedPart.reset();
-    if (onlyRedrawn && m_clipped)
+    if (onlyRedrawn && clipped)
     {
         copied = m_clip;
         m_copiedPart = Rect{static_cast<float>(copied[0]), static_cast<float>(copied[1]),
                             static_cast<float>(copied[2]), static_cast<float>(copied[3])};
     }
-    m_clipped = false;
-    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const GLint x1 = copied[0] + copied[2], y1 = copied[1] + copied[3];
     glBlitFramebuffer(copied[0], copied[1], x1, y1, copied[0], copied[1], x1, y1, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-    m_hasFrame = true;
 }
 
 bool GLDevice::ReadFrame(Texture2D& out)

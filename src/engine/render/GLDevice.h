@@ -48,8 +48,10 @@ public:
     void DrawScene(const DrawList& list, const Mat4& viewProjection, const LightingState& lighting);
     void DrawCanvas(const UICanvasMesh& canvas);
     // Copies the frame to the window's framebuffer (before the platform swaps). With `onlyRedrawn`, a
-    // frame drawn in part copies only that part, for a window that shows just it (CopiedPart).
-    void EndFrame(bool onlyRedrawn = false);
+    // frame drawn in part copies only that part, for a window that shows just it (CopiedPart). Without
+    // `toWindow` (nobody sees the window) the frame only stays for ReadFrame: on a software driver the
+    // copy is a draw of its own, whose shaders the first frame would compile.
+    void EndFrame(bool onlyRedrawn = false, bool toWindow = true);
     // The pixels the last EndFrame copied to the window when it copied only a part; none when it copied
     // the whole frame.
     std::optional<Rect> CopiedPart() const { return m_copiedPart; }

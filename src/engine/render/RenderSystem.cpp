@@ -227,7 +227,7 @@ void RenderSystem::Render()
         m_device->DrawCanvas(*canvas);
         ++stats.canvases;
     }
-    m_device->EndFrame(platform.PresentsParts());
+    m_device->EndFrame(platform.PresentsParts(), platform.ShowsFrames());
     m_presentedPart = m_device->CopiedPart();
     stats.drawCalls = m_device->DrawCalls();
     stats.frameMilliseconds = MillisecondsSince(frameStart);

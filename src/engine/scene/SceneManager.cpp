@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UISystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -219,9 +220,9 @@ Scene& FinishLoad(LoadJob& job, LoadSceneMode mode)
 void PrepareSystems(const SceneFileBuilder& builder)
 {
     Physics* physics = Physics::Current();
-    if (physics && !physics->Internal_Prepared() &&
+    if (physics && !physics->IsPrepared() &&
         (builder.HasComponentOf(Collider::StaticType()) || builder.HasComponentOf(Rigidbody::StaticType())))
-        physics->Internal_Prepare();
+        physics->Prepare();
 }
 
 // Takes the load's steps while `mayStep` allows: the file, each object, each component's fields, the
@@ -459,7 +460,12 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode)
     while (job->builder->Step())
     {
     }
-    return FinishLoad(*job, mode);
+    Scene& scene = FinishLoad(*job, mode);
+    // What the scene shows is laid out with the load, its glyphs rasterised: the frame after a load
+    // made now (the first scene's, before the first frame) draws it without doing all of that at once.
+    if (UISystem* ui = UISystem::Current())
+        ui->UpdateNow();
+    return scene;
 }
 
 void SceneManager::SetAsyncLoadBudget(double seconds)

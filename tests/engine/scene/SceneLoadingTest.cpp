@@ -11,6 +11,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UIMesh.h"
+#include "engine/ui/UISystem.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -258,5 +260,24 @@ TEST_F(SceneLoading, ABrokenOrMissingSceneFileIsNamedAndChangesNothing)
     EXPECT_FALSE(Engine::Application::IsRunning());
     EXPECT_TRUE(player);
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Game");
+}
+} // namespace
+
+namespace
+{
+TEST_F(SceneLoading, ASceneLoadedNowIsLaidOutWithItsLoadAndItsFirstFrameOnlyDrawsIt)
+{
+    assets.Write("Scenes/scenes.json", R"({"scenes": ["Title"]})");
+    assets.Write("Scenes/Title.scene.json", R"({"name": "Title", "objects": [
+        {"name": "Canvas", "rectTransform": {}, "components": [{"type": "Engine::Canvas"}], "children": [
+            {"name": "Label", "rectTransform": {"sizeDelta": [400, 100]},
+             "components": [{"type": "Engine::Text", "m_text": "PLAY", "m_fontSize": 40}]}]}]})");
+    SceneManager::LoadSceneNow("Title");
+    Engine::UISystem& ui = Engine::UISystem::Instance();
+    ASSERT_EQ(ui.CanvasMeshes().size(), 1u);
+    EXPECT_GT(ui.CanvasMeshes()[0]->vertices.size(), 0u) << "the label's quads are built with the load";
+    const uint64_t rebuilds = ui.MeshRebuildCount();
+    world.Step();
+    EXPECT_EQ(ui.MeshRebuildCount(), rebuilds) << "the first frame lays out and builds nothing again";
 }
 } // namespace
