@@ -48,7 +48,10 @@ int main()
     RegisterGameTypes();
     Engine::Log::SetConsoleEnabled(false);
     Engine::Testing::World world(1.0 / 60.0);
+    const auto bootStart = std::chrono::steady_clock::now();
     Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(), Engine::LoadSceneMode::Single);
+    const double bootMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bootStart).count();
     Autoplay autoplay;
     // STUMPCUT_TRACE_QUIET_ALLOCATIONS=1 writes the stack of every allocation in a quiet frame to stderr.
     const bool traceQuiet = std::getenv("STUMPCUT_TRACE_QUIET_ALLOCATIONS") != nullptr;
@@ -96,6 +99,8 @@ int main()
     std::printf(
         "median frame CPU: %.3f ms (all frames), %.3f ms (frames with pieces in the air, %zu of them)\n",
         Median(allFrames), Median(piecesInAir), piecesInAir.size());
+    // The boot scene loads whole before the first frame, laid out and with its physics world: start-up.
+    std::printf("boot scene load (before frame 0, part of the start-up): %.3f ms\n", bootMs);
     std::printf("max frame CPU: %.3f ms\n", *std::max_element(allFrames.begin(), allFrames.end()));
     // The first frame lays out and draws the start screen for the first time: part of the start-up.
     if (allFrames.size() > 1)

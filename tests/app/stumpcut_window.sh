@@ -67,7 +67,7 @@ wait_for() {
 
 wait_for "pushed StartScreen" 15 || fail "no start screen within 15 s"
 sleep 0.5 # the start screen's entrance
-at 180 437 # the start button: bottom centre of the canvas, 700 of its 2208 units up
+at 180 437 # the start button: bottom centre of the canvas, 660 of its 2208 units up (535 to 785)
 xdotool click 1
 wait_for "replaced the top with GameScreen" 3 || fail "the click on the start button did not start a play"
 sleep 5 # the tree's turn, the camera to the stump, the saw onto the first ring (about 5 s)
