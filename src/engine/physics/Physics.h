@@ -52,6 +52,8 @@ public:
     void Internal_Add(Rigidbody& body);
     void Internal_Remove(Rigidbody& body);
     void Internal_Changed(Rigidbody& body);
+    // MovePosition or MoveRotation was called on this registered body: it moves in the next step.
+    void Internal_MoveRequested(Rigidbody& body);
     void Internal_Add(Collider2D& collider);
     void Internal_Remove(Collider2D& collider, bool notify);
     // Applies pending changes now (bodies' shapes and masses, colliders joining or leaving).

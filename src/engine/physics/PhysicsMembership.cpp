@@ -58,6 +58,8 @@ void Physics::Impl::RemoveFromWorld(Collider& collider)
         return;
     if (collider.m_object->hasContactResponse()) // it may have held something up
         WakeAround(*collider.m_object);
+    else
+        --triggersInWorld;
     world.removeCollisionObject(collider.m_object.get());
     collider.m_inWorld = false;
 }
@@ -69,6 +71,14 @@ void Physics::Impl::RemoveFromWorld(Rigidbody& body)
     WakeAround(*body.m_body);
     world.removeRigidBody(body.m_body.get());
     body.m_inWorld = false;
+    if (body.m_dynamicSlot >= 0)
+    {
+        Rigidbody* last = dynamicBodies.back();
+        dynamicBodies[static_cast<size_t>(body.m_dynamicSlot)] = last;
+        last->m_dynamicSlot = body.m_dynamicSlot;
+        dynamicBodies.pop_back();
+        body.m_dynamicSlot = -1;
+    }
 }
 
 void Physics::Impl::DetachFromBody(Collider& collider)
@@ -110,6 +120,7 @@ void Physics::Impl::SettleCollider(Collider& collider)
         collider.m_shapeScale = scale;
         collider.m_shapeDirty = false;
     }
+    Watch(transform); // moves and scaling from now on
     collider.m_owner = FindOwner(collider);
     if (!collider.m_isTrigger && collider.m_owner)
     {
@@ -133,6 +144,7 @@ void Physics::Impl::SettleCollider(Collider& collider)
     object.setWorldTransform(ColliderPose(collider));
     if (collider.m_isTrigger)
     {
+        ++triggersInWorld;
         // Not static: Bullet would skip its pairs with static colliders. Always awake, so it keeps
         // testing against resting bodies; without contact response, so it never pushes.
         object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -241,10 +253,19 @@ void Physics::Impl::SettleBody(Rigidbody& rigidbody)
     const btTransform pose = Detail::ToBullet(position + rotation * rigidbody.m_centerOfMass, rotation);
     body.setCenterOfMassTransform(pose);
     body.setInterpolationWorldTransform(pose); // a kinematic body's first move is measured from here
+    Watch(transform);
+    rigidbody.m_speedBeforeStep = 0.0f;
     if (rigidbody.m_isKinematic)
+    {
         world.addRigidBody(&body, GROUP_FIXED, MASK_FIXED);
+        KeepAwake(rigidbody, step + 1);
+    }
     else
+    {
         world.addRigidBody(&body, GROUP_DYNAMIC, MASK_DYNAMIC);
+        rigidbody.m_dynamicSlot = static_cast<int32_t>(dynamicBodies.size());
+        dynamicBodies.push_back(&rigidbody);
+    }
     rigidbody.m_inWorld = true;
     body.activate(true);
 }
@@ -333,6 +354,12 @@ void Physics::Internal_Changed(Rigidbody& body)
 {
     if (m_impl)
         m_impl->MarkDirty(body);
+}
+
+void Physics::Internal_MoveRequested(Rigidbody& body)
+{
+    if (m_impl && body.m_slot >= 0)
+        m_impl->moveRequests.emplace_back(&body);
 }
 
 void Physics::Internal_Add(Collider2D& collider)

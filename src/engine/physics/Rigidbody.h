@@ -110,7 +110,10 @@ private:
     float m_speedBeforeStep = 0.0f; // how hard it may hit a resting body in this step
     float m_bodyMass = 1.0f;        // the mass and inertia Bullet has while not resting
     Vec3 m_localInertia{0.0f};
-    int32_t m_slot = -1; // index in the world's list; -1 when not registered
+    int32_t m_slot = -1;        // index in the world's list; -1 when not registered
+    int32_t m_dynamicSlot = -1; // index in the world's list of dynamic bodies; -1 when not in it
+    uint32_t m_awakeUntil = 0;  // a kinematic body: the last step it stays awake for
+    bool m_inMoving = false;    // in the world's list of kinematic bodies kept awake
     bool m_dirty = false;
     bool m_inWorld = false;
 
