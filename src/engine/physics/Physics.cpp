@@ -129,11 +129,16 @@ void Physics::FixedStep(float fixedDeltaTime)
             w.ApplyDamping(*body);
     }
     w.FollowTransforms();
-    // No sub-steps: exactly one step of the given length.
-    w.world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
-    w.WriteBack();
+    const bool quiet = w.Quiet();
+    if (!quiet)
+    {
+        // No sub-steps: exactly one step of the given length.
+        w.world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
+        w.WriteBack();
+    }
     w.FindPairs();
-    w.RestQuietBodies();
+    if (!quiet)
+        w.RestQuietBodies();
     w.FindPairs2D();
     w.Dispatch(w.crossings);
     w.Dispatch(w.crossings2D);

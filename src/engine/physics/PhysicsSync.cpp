@@ -117,6 +117,7 @@ void Physics::Impl::FollowTransforms()
     ++step;
     restingBodies = 0;
     fastBodies = 0;
+    awakeBodies = 0;
     // What moved since the last step: colliders on their own take their transforms' poses, and a
     // kinematic body follows its transform (a dynamic one moved by hand is placed there). Parts of
     // bodies move with them; bodies with a move request are placed below.
@@ -191,6 +192,7 @@ void Physics::Impl::FollowTransforms()
     {
         const btRigidBody& body = *rigidbody->m_body;
         rigidbody->m_awakeBeforeStep = body.isActive();
+        awakeBodies += body.isActive();
         rigidbody->m_speedBeforeStep = body.isActive() ? body.getLinearVelocity().length() : 0.0f;
         restingBodies += rigidbody->m_resting;
         fastBodies += rigidbody->m_speedBeforeStep >= WAKE_SPEED;

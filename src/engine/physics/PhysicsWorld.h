@@ -124,6 +124,7 @@ struct Physics::Impl final : TransformWatcher
     int32_t triggersInWorld = 0;
     int32_t restingBodies = 0;
     int32_t fastBodies = 0;
+    int32_t awakeBodies = 0; // dynamic ones, at the start of the step
     bool flushing = false;
 
     // Membership (PhysicsMembership.cpp).
@@ -159,6 +160,9 @@ struct Physics::Impl final : TransformWatcher
     // Wakes the bodies whose boxes meet this one: what rested on something that moved or went away.
     void WakeAround(const btCollisionObject& object);
     void FollowTransforms();
+    // Nothing can change in this step: every dynamic body sleeps, no kinematic body moves or has just
+    // stopped, and no trigger waits for what may come. Bullet's step would only visit every body.
+    bool Quiet() const { return awakeBodies == 0 && movingKinematic.empty() && triggersInWorld == 0; }
     void WriteBack();
     // A resting body touched by a body that came at it fast enough (or by a moving kinematic one) wakes.
     static void WakeIfHit(const btPersistentManifold& manifold, const btCollisionObject* resting,
