@@ -225,7 +225,7 @@ void Report(const char* what, int count, const std::function<Figures(int)>& run)
     Figures best;
     for (int i = 0; i < RUNS; ++i)
         best.Keep(run(count));
-    std::printf("%-8s %6d  %9.3f %9.3f %6.0f  %9.3f  %9.3f %9.3f  %9.3f  %8.2f\n", what, count, best.load1,
+    std::printf("%-8s %6d  %9.3f %9.3f %6.0f  %9.4f  %9.3f %9.3f  %9.3f  %8.2f\n", what, count, best.load1,
                 best.load2, best.loadFrames, best.steady, best.flight, best.flightMax, best.destroy,
                 best.quietAllocations);
     std::fflush(stdout);

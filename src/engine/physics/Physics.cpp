@@ -130,6 +130,7 @@ void Physics::FixedStep(float fixedDeltaTime)
     }
     w.FollowTransforms();
     const bool quiet = w.Quiet();
+    w.collidersChanged = false;
     if (!quiet)
     {
         // No sub-steps: exactly one step of the given length.

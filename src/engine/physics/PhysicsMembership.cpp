@@ -160,6 +160,7 @@ void Physics::Impl::SettleCollider(Collider& collider)
         world.addCollisionObject(&object, GROUP_FIXED, MASK_FIXED);
     }
     collider.m_inWorld = true;
+    collidersChanged = true;
 }
 
 void Physics::Impl::SettleBody(Rigidbody& rigidbody)

@@ -102,6 +102,7 @@ void Physics::Impl::FollowCollider(Collider& collider, const Engine::Transform& 
         return;
     collider.m_seenPosition = position;
     collider.m_seenRotation = rotation;
+    collidersChanged = true;
     if (!collider.m_isTrigger)
         WakeAround(*collider.m_object); // what rested on it where it was
     collider.m_object->setWorldTransform(ColliderPose(collider));
@@ -165,16 +166,18 @@ void Physics::Impl::FollowTransforms()
     for (const Ref<Rigidbody>& ref : moveRequests)
     {
         Rigidbody* rigidbody = ref.Get();
-        if (!rigidbody || rigidbody->m_slot < 0 || (!rigidbody->m_hasMovePosition && !rigidbody->m_hasMoveRotation))
+        if (!rigidbody || rigidbody->m_slot < 0 ||
+            (!rigidbody->m_hasMovePosition && !rigidbody->m_hasMoveRotation))
             continue;
         if (!rigidbody->m_inWorld)
         {
             moveRequests[waiting++] = ref;
             continue;
         }
-        const Vec3 position = rigidbody->m_hasMovePosition ? rigidbody->m_movePosition : rigidbody->Position();
-        const Quat rotation = rigidbody->m_hasMoveRotation ? glm::normalize(rigidbody->m_moveRotation)
-                                                           : rigidbody->Rotation();
+        const Vec3 position =
+            rigidbody->m_hasMovePosition ? rigidbody->m_movePosition : rigidbody->Position();
+        const Quat rotation =
+            rigidbody->m_hasMoveRotation ? glm::normalize(rigidbody->m_moveRotation) : rigidbody->Rotation();
         rigidbody->m_hasMovePosition = false;
         rigidbody->m_hasMoveRotation = false;
         Place(*rigidbody, position, rotation);
@@ -269,8 +272,7 @@ void Physics::Impl::RestQuietBodies()
     for (Rigidbody* rigidbody : dynamicBodies)
     {
         const btRigidBody& body = *rigidbody->m_body;
-        if (!rigidbody->m_resting && body.isActive() &&
-            body.getDeactivationTime() > SLEEP_DELAY)
+        if (!rigidbody->m_resting && body.isActive() && body.getDeactivationTime() > SLEEP_DELAY)
             rigidbody->Rest();
     }
 }

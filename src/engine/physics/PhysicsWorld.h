@@ -124,7 +124,8 @@ struct Physics::Impl final : TransformWatcher
     int32_t triggersInWorld = 0;
     int32_t restingBodies = 0;
     int32_t fastBodies = 0;
-    int32_t awakeBodies = 0; // dynamic ones, at the start of the step
+    int32_t awakeBodies = 0;       // dynamic ones, at the start of the step
+    bool collidersChanged = false; // a collider on its own joined the world or moved since the last step
     bool flushing = false;
 
     // Membership (PhysicsMembership.cpp).
@@ -161,8 +162,9 @@ struct Physics::Impl final : TransformWatcher
     void WakeAround(const btCollisionObject& object);
     void FollowTransforms();
     // Nothing can change in this step: every dynamic body sleeps, no kinematic body moves or has just
-    // stopped, and no trigger waits for what may come. Bullet's step would only visit every body.
-    bool Quiet() const { return awakeBodies == 0 && movingKinematic.empty() && triggersInWorld == 0; }
+    // stopped, and no collider on its own joined or moved since the last step (triggers keep the
+    // contacts they had). Bullet's step would only visit every body.
+    bool Quiet() const { return awakeBodies == 0 && movingKinematic.empty() && !collidersChanged; }
     void WriteBack();
     // A resting body touched by a body that came at it fast enough (or by a moving kinematic one) wakes.
     static void WakeIfHit(const btPersistentManifold& manifold, const btCollisionObject* resting,
