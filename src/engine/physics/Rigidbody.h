@@ -28,8 +28,9 @@ enum class ForceMode
 // after every step; a kinematic body follows its transform (or MovePosition/MoveRotation) and pushes
 // dynamic ones. Its shape is made of the enabled solid colliders on its object and on children that
 // have no body of their own; the centre of mass is the volume-weighted centre of those parts.
-// Resting bodies fall asleep and cost next to nothing until something wakes them. Setters and
-// operations refuse NaN, infinities, a mass of 0 or less and negative drags (ArgumentError).
+// Resting bodies fall asleep and cost next to nothing until something wakes them; a kinematic body
+// sleeps after a step in which it did not move. Setters and operations refuse NaN, infinities, a mass
+// of 0 or less and negative drags (ArgumentError).
 class Rigidbody : public Behaviour
 {
     ENGINE_TYPE(Engine::Rigidbody, Engine::Behaviour)
