@@ -130,6 +130,8 @@ void Physics::Impl::SettleCollider(Collider& collider)
         MarkDirty(*collider.m_owner);
         return;
     }
+    if (collider.m_owner && &collider.m_owner->GameObject() == &collider.GameObject())
+        collider.m_owner->m_ridden = true; // its pose written back is a move for this collider
     if (!collider.m_object)
         collider.m_object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *collider.m_object;

@@ -234,8 +234,10 @@ void Physics::Impl::WriteBack(Rigidbody& rigidbody)
     const Quat rotation = Detail::FromBullet(pose.getRotation());
     const Vec3 position = Detail::FromBullet(pose.getOrigin()) - rotation * rigidbody.m_centerOfMass;
     Engine::Transform& transform = rigidbody.Transform();
-    // Not a move for the next step to follow; what sits below the body still hears of it.
-    transform.Internal_Unwatch();
+    // Not a move for the body to follow, but one for a trigger on its object; what sits below the body
+    // hears of it either way.
+    if (!rigidbody.m_ridden)
+        transform.Internal_Unwatch();
     transform.SetPosition(position);
     transform.SetRotation(rotation);
     // What the transform gives back, so an untouched transform compares equal next step.
