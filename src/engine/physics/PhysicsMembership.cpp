@@ -71,14 +71,8 @@ void Physics::Impl::RemoveFromWorld(Rigidbody& body)
     WakeAround(*body.m_body);
     world.removeRigidBody(body.m_body.get());
     body.m_inWorld = false;
-    if (body.m_dynamicSlot >= 0)
-    {
-        Rigidbody* last = dynamicBodies.back();
-        dynamicBodies[static_cast<size_t>(body.m_dynamicSlot)] = last;
-        last->m_dynamicSlot = body.m_dynamicSlot;
-        dynamicBodies.pop_back();
-        body.m_dynamicSlot = -1;
-    }
+    Unlist(dynamicBodies, &Rigidbody::m_dynamicSlot, body);
+    Unlist(movingKinematic, &Rigidbody::m_movingSlot, body);
 }
 
 void Physics::Impl::DetachFromBody(Collider& collider)
@@ -266,8 +260,7 @@ void Physics::Impl::SettleBody(Rigidbody& rigidbody)
     else
     {
         world.addRigidBody(&body, GROUP_DYNAMIC, MASK_DYNAMIC);
-        rigidbody.m_dynamicSlot = static_cast<int32_t>(dynamicBodies.size());
-        dynamicBodies.push_back(&rigidbody);
+        List(dynamicBodies, &Rigidbody::m_dynamicSlot, rigidbody);
     }
     rigidbody.m_inWorld = true;
     body.activate(true);

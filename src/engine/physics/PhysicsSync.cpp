@@ -73,25 +73,66 @@ void Physics::Impl::Watch(const Engine::Transform& transform)
 
 void Physics::Impl::TakeMoved()
 {
-    followingTransforms.swap(movedTransforms);
+    const TypeInfo& colliderType = Collider::StaticType();
+    const TypeInfo& bodyType = Rigidbody::StaticType();
+    for (const Ref<Engine::Transform>& ref : movedTransforms)
+    {
+        const Engine::Transform* transform = ref.Get();
+        if (!transform)
+            continue;
+        bool watched = false;
+        for (const auto& component : transform->GameObject().Components())
+        {
+            const TypeInfo& type = component->GetType();
+            if (type.IsA(colliderType))
+            {
+                auto& collider = static_cast<Collider&>(*component);
+                if (collider.m_slot < 0)
+                    continue;
+                watched = true;
+                if (!collider.m_dirty && transform->LossyScale() != collider.m_shapeScale)
+                    MarkDirty(collider); // rebuilt in the flush that follows
+                followColliders.push_back(&collider);
+            }
+            else if (type.IsA(bodyType))
+            {
+                auto& rigidbody = static_cast<Rigidbody&>(*component);
+                if (rigidbody.m_slot < 0)
+                    continue;
+                watched = true;
+                followBodies.push_back(&rigidbody);
+            }
+        }
+        if (watched)
+            Watch(*transform);
+    }
     movedTransforms.clear();
-    for (const Ref<Engine::Transform>& ref : followingTransforms)
-        if (const Engine::Transform* transform = ref.Get())
-            for (const auto& component : transform->GameObject().Components())
-                if (auto* collider = dynamic_cast<Collider*>(component.get());
-                    collider && collider->m_slot >= 0 && !collider->m_dirty &&
-                    transform->LossyScale() != collider->m_shapeScale)
-                    MarkDirty(*collider);
+}
+
+void Physics::Impl::List(std::vector<Rigidbody*>& list, int32_t Rigidbody::*slot, Rigidbody& rigidbody)
+{
+    if (rigidbody.*slot >= 0)
+        return;
+    rigidbody.*slot = static_cast<int32_t>(list.size());
+    list.push_back(&rigidbody);
+}
+
+void Physics::Impl::Unlist(std::vector<Rigidbody*>& list, int32_t Rigidbody::*slot, Rigidbody& rigidbody)
+{
+    const int32_t at = rigidbody.*slot;
+    if (at < 0)
+        return;
+    Rigidbody* last = list.back();
+    list[static_cast<size_t>(at)] = last;
+    last->*slot = at;
+    list.pop_back();
+    rigidbody.*slot = -1;
 }
 
 void Physics::Impl::KeepAwake(Rigidbody& rigidbody, uint32_t untilStep)
 {
     rigidbody.m_awakeUntil = untilStep;
-    if (!rigidbody.m_inMoving)
-    {
-        rigidbody.m_inMoving = true;
-        movingKinematic.emplace_back(&rigidbody);
-    }
+    List(movingKinematic, &Rigidbody::m_movingSlot, rigidbody);
 }
 
 void Physics::Impl::FollowCollider(Collider& collider, const Engine::Transform& transform)
@@ -122,44 +163,30 @@ void Physics::Impl::FollowTransforms()
     // What moved since the last step: colliders on their own take their transforms' poses, and a
     // kinematic body follows its transform (a dynamic one moved by hand is placed there). Parts of
     // bodies move with them; bodies with a move request are placed below.
-    for (const Ref<Engine::Transform>& ref : followingTransforms)
+    for (Collider* collider : followColliders)
+        if (collider->m_slot >= 0 && collider->m_inWorld)
+            FollowCollider(*collider, collider->Transform());
+    followColliders.clear();
+    for (Rigidbody* rigidbody : followBodies)
     {
-        const Engine::Transform* transform = ref.Get();
-        if (!transform)
+        if (rigidbody->m_slot < 0 || !rigidbody->m_inWorld || rigidbody->m_hasMovePosition ||
+            rigidbody->m_hasMoveRotation)
             continue;
-        bool watched = false;
-        for (const auto& component : transform->GameObject().Components())
+        const Engine::Transform& transform = rigidbody->Transform();
+        const Vec3 position = transform.Position();
+        const Quat rotation = transform.Rotation();
+        if (position == rigidbody->m_seenPosition && rotation == rigidbody->m_seenRotation)
+            continue;
+        rigidbody->m_seenPosition = position;
+        rigidbody->m_seenRotation = rotation;
+        Place(*rigidbody, position, rotation);
+        if (rigidbody->m_isKinematic)
         {
-            if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->m_slot >= 0)
-            {
-                watched = true;
-                if (collider->m_inWorld)
-                    FollowCollider(*collider, *transform);
-            }
-            else if (auto* rigidbody = dynamic_cast<Rigidbody*>(component.get());
-                     rigidbody && rigidbody->m_slot >= 0)
-            {
-                watched = true;
-                if (!rigidbody->m_inWorld || rigidbody->m_hasMovePosition || rigidbody->m_hasMoveRotation)
-                    continue;
-                const Vec3 position = transform->Position();
-                const Quat rotation = transform->Rotation();
-                if (position == rigidbody->m_seenPosition && rotation == rigidbody->m_seenRotation)
-                    continue;
-                rigidbody->m_seenPosition = position;
-                rigidbody->m_seenRotation = rotation;
-                Place(*rigidbody, position, rotation);
-                if (rigidbody->m_isKinematic)
-                {
-                    rigidbody->m_speedBeforeStep = INFINITY;
-                    KeepAwake(*rigidbody, step);
-                }
-            }
+            rigidbody->m_speedBeforeStep = INFINITY;
+            KeepAwake(*rigidbody, step);
         }
-        if (watched)
-            Watch(*transform);
     }
-    followingTransforms.clear();
+    followBodies.clear();
 
     // Move requests; one for a body not in the world yet waits for it.
     size_t waiting = 0;
@@ -205,25 +232,19 @@ void Physics::Impl::FollowTransforms()
     // move in it sleeps (its velocity, measured from its moves, is nought again).
     for (size_t i = 0; i < movingKinematic.size();)
     {
-        Rigidbody* rigidbody = movingKinematic[i].Get();
-        const bool kinematic = rigidbody && rigidbody->m_inWorld && rigidbody->m_isKinematic;
-        if (kinematic && rigidbody->m_awakeUntil >= step)
+        Rigidbody& rigidbody = *movingKinematic[i];
+        if (rigidbody.m_isKinematic && rigidbody.m_awakeUntil >= step)
         {
-            fastBodies += rigidbody->m_speedBeforeStep >= WAKE_SPEED;
+            fastBodies += rigidbody.m_speedBeforeStep >= WAKE_SPEED;
             ++i;
             continue;
         }
-        if (rigidbody)
+        Unlist(movingKinematic, &Rigidbody::m_movingSlot, rigidbody); // the last one moves to i
+        if (rigidbody.m_isKinematic)
         {
-            rigidbody->m_inMoving = false;
-            if (kinematic)
-            {
-                rigidbody->m_speedBeforeStep = 0.0f;
-                rigidbody->Rest();
-            }
+            rigidbody.m_speedBeforeStep = 0.0f;
+            rigidbody.Rest();
         }
-        movingKinematic[i] = std::move(movingKinematic.back());
-        movingKinematic.pop_back();
     }
 }
 

@@ -97,15 +97,16 @@ struct Physics::Impl final : TransformWatcher
     std::vector<Collider*> colliders; // registered (enabled on active objects)
     std::vector<Rigidbody*> bodies;
     std::vector<Rigidbody*> dynamicBodies; // in the world and not kinematic
-    // The watched transforms of colliders and bodies that changed since the last step, and those being
-    // followed in this one; only these are visited.
+    // The watched transforms that changed since the last step, then the colliders and bodies on them
+    // (taken before the flush, followed after it in the same step); only these are visited.
     std::vector<Ref<Engine::Transform>> movedTransforms;
-    std::vector<Ref<Engine::Transform>> followingTransforms;
+    std::vector<Collider*> followColliders;
+    std::vector<Rigidbody*> followBodies;
     std::vector<Ref<Rigidbody>> moveRequests; // MovePosition/MoveRotation since the last step
     std::vector<Ref<Rigidbody>> movedBodies;  // placed by a request in this step: their poses go back
     // Kinematic bodies placed (or put in the world) lately: awake until a step without a move, then asleep,
     // so Bullet neither measures their velocity nor refreshes their boxes.
-    std::vector<Ref<Rigidbody>> movingKinematic;
+    std::vector<Rigidbody*> movingKinematic;
     uint32_t step = 0; // steps taken, counting the one being taken
     std::vector<Collider2D*> colliders2D;
     std::vector<Ref<Collider>> dirtyColliders;
@@ -147,11 +148,14 @@ struct Physics::Impl final : TransformWatcher
     void Internal_TransformChanged(Engine::Transform& transform) override;
     // The transform reports its next change here.
     void Watch(const Engine::Transform& transform);
-    // Takes the transforms that changed since the last step; colliders scaled with them rebuild their
-    // shapes in the flush that follows.
+    // Takes the colliders and bodies whose transforms changed since the last step and watches those
+    // transforms again; colliders scaled with them rebuild their shapes in the flush that follows.
     void TakeMoved();
     // A kinematic body stays awake for the step after this one (it was placed or joined the world).
     void KeepAwake(Rigidbody& rigidbody, uint32_t untilStep);
+    // Lists of bodies that know their index in them (a slot member, -1 when not listed).
+    static void List(std::vector<Rigidbody*>& list, int32_t Rigidbody::*slot, Rigidbody& rigidbody);
+    static void Unlist(std::vector<Rigidbody*>& list, int32_t Rigidbody::*slot, Rigidbody& rigidbody);
     void FollowCollider(Collider& collider, const Engine::Transform& transform);
     void WriteBack(Rigidbody& rigidbody);
     static btTransform ColliderPose(const Collider& collider);

@@ -114,7 +114,7 @@ private:
     int32_t m_slot = -1;        // index in the world's list; -1 when not registered
     int32_t m_dynamicSlot = -1; // index in the world's list of dynamic bodies; -1 when not in it
     uint32_t m_awakeUntil = 0;  // a kinematic body: the last step it stays awake for
-    bool m_inMoving = false;    // in the world's list of kinematic bodies kept awake
+    int32_t m_movingSlot = -1;  // index in the world's list of kinematic bodies kept awake; -1 when not
     bool m_ridden = false;      // a collider on its own (a trigger) has sat on this body's object
     bool m_dirty = false;
     bool m_inWorld = false;
