@@ -83,6 +83,8 @@ void Physics::Impl::TakeMoved()
         bool watched = false;
         for (const auto& component : transform->GameObject().Components())
         {
+            if (component.get() == transform)
+                continue;
             const TypeInfo& type = component->GetType();
             if (type.IsA(colliderType))
             {
