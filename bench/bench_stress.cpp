@@ -1,14 +1,16 @@
 // How the frame grows with the scene: a stump of N wedge pieces (boxes on kinematic bodies with a mesh
 // child each, as the game's rings are built) loaded as a scene file, and a scene of N plain objects.
 // For each size: the load frames, a steady frame, a frame with every piece in flight, the frame that
-// destroys them all, and the heap allocations of the steady (quiet) frames. Null renderer, fixed
-// 60 Hz frames; each figure is the best of a few runs, so the machine's other work stays out of it.
+// destroys them all, the heap allocations of the steady (quiet) frames, and a steady frame of the
+// stump while something else makes the physics steps run ("stepped"). Null renderer, fixed 60 Hz frames; each
+// figure is the best of a few runs, so the machine's other work stays out of it.
 #include "Allocations.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -127,6 +129,7 @@ struct Figures
     double load1 = 1e9, load2 = 1e9; // the two worst load frames
     double loadFrames = 1e9;         // frames from the request to the load being done
     double steady = 1e9;             // median steady frame
+    double stepped = 1e9;            // the same while a trigger far off moves, so every physics step runs
     double flight = 1e9;             // median frame with every piece in flight
     double flightMax = 1e9;
     double destroy = 1e9; // the frame that destroys everything
@@ -138,6 +141,7 @@ struct Figures
         load2 = std::min(load2, run.load2);
         loadFrames = std::min(loadFrames, run.loadFrames);
         steady = std::min(steady, run.steady);
+        stepped = std::min(stepped, run.stepped);
         flight = std::min(flight, run.flight);
         flightMax = std::min(flightMax, run.flightMax);
         destroy = std::min(destroy, run.destroy);
@@ -178,6 +182,22 @@ Figures StumpRun(int pieces)
     world.Step(30);
     SteadyFrames(figures);
 
+    // A trigger far from the stump moved every frame: nothing about the stump changes, but each physics
+    // step has to run.
+    Engine::GameObject& mover = Engine::GameObject::Create("Mover");
+    mover.Transform().SetPosition({50.0f, 0.0f, 0.0f});
+    mover.AddComponent<Engine::SphereCollider>().SetIsTrigger(true);
+    world.Step(3);
+    std::vector<double> stepped;
+    for (int i = 0; i < STEADY_FRAMES; ++i)
+    {
+        mover.Transform().Translate({0.0f, 0.001f, 0.0f});
+        stepped.push_back(Step().ms);
+    }
+    figures.stepped = Median(stepped);
+    Engine::Object::DestroyImmediate(&mover);
+    world.Step(3);
+
     // Every piece let go at once and flung outwards, as a cut ring's groups are.
     Engine::Scene& scene = *Engine::SceneManager::GetSceneByName("Stress");
     Engine::GameObject& stump = *scene.GetRootGameObjects().front();
@@ -213,7 +233,7 @@ Figures ObjectsRun(int objects)
     figures.loadFrames = 1;
     world.Step(30);
     SteadyFrames(figures);
-    figures.flight = figures.flightMax = 0.0;
+    figures.flight = figures.flightMax = figures.stepped = 0.0;
     for (Engine::GameObject* object : created)
         Engine::Object::Destroy(object);
     figures.destroy = Step().ms;
@@ -225,9 +245,9 @@ void Report(const char* what, int count, const std::function<Figures(int)>& run)
     Figures best;
     for (int i = 0; i < RUNS; ++i)
         best.Keep(run(count));
-    std::printf("%-8s %6d  %9.3f %9.3f %6.0f  %9.3f  %9.3f %9.3f  %9.3f  %8.2f\n", what, count, best.load1,
-                best.load2, best.loadFrames, best.steady, best.flight, best.flightMax, best.destroy,
-                best.quietAllocations);
+    std::printf("%-8s %6d  %9.3f %9.3f %6.0f  %9.4f  %9.3f %9.3f  %9.3f  %8.2f  %9.4f\n", what, count,
+                best.load1, best.load2, best.loadFrames, best.steady, best.flight, best.flightMax,
+                best.destroy, best.quietAllocations, best.stepped);
     std::fflush(stdout);
 }
 } // namespace
@@ -240,8 +260,8 @@ int main()
         "them, then the next frame); frames = frames the load took; allocs = heap allocations per steady "
         "frame; the load budget is %.1f ms a frame\n",
         SETTLE_FRAMES, Engine::SceneManager::DEFAULT_ASYNC_LOAD_BUDGET * 1000.0);
-    std::printf("%-8s %6s  %9s %9s %6s  %9s  %9s %9s  %9s  %8s\n", "scene", "N", "load1", "load2", "frames",
-                "steady", "flight", "flightMax", "destroy", "allocs");
+    std::printf("%-8s %6s  %9s %9s %6s  %9s  %9s %9s  %9s  %8s  %9s\n", "scene", "N", "load1", "load2",
+                "frames", "steady", "flight", "flightMax", "destroy", "allocs", "stepped");
     for (int pieces : {80, 320, 1280})
         Report("pieces", pieces, StumpRun);
     for (int objects : {2000, 8000, 32000})

@@ -120,10 +120,7 @@ void Physics::FixedStep(float fixedDeltaTime)
     if (!m_impl)
         return; // nothing has joined the world yet
     Impl& w = *m_impl;
-    // A transform scaled since the last step rebuilds its colliders' shapes.
-    for (Collider* collider : w.colliders)
-        if (!collider->m_dirty && collider->Transform().LossyScale() != collider->m_shapeScale)
-            w.MarkDirty(*collider);
+    w.TakeMoved();
     Internal_Flush();
     if (fixedDeltaTime != w.dampingStep)
     {
@@ -132,11 +129,17 @@ void Physics::FixedStep(float fixedDeltaTime)
             w.ApplyDamping(*body);
     }
     w.FollowTransforms();
-    // No sub-steps: exactly one step of the given length.
-    w.world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
-    w.WriteBack();
+    const bool quiet = w.Quiet();
+    w.collidersChanged = false;
+    if (!quiet)
+    {
+        // No sub-steps: exactly one step of the given length.
+        w.world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
+        w.WriteBack();
+    }
     w.FindPairs();
-    w.RestQuietBodies();
+    if (!quiet)
+        w.RestQuietBodies();
     w.FindPairs2D();
     w.Dispatch(w.crossings);
     w.Dispatch(w.crossings2D);
@@ -152,8 +155,8 @@ int32_t Physics::AwakeBodyCount() const
     int32_t awake = 0;
     if (!m_impl)
         return awake;
-    for (const Rigidbody* body : m_impl->bodies)
-        if (body->m_inWorld && !body->m_isKinematic && !body->m_resting && body->m_body->isActive())
+    for (const Rigidbody* body : m_impl->dynamicBodies)
+        if (!body->m_resting && body->m_body->isActive())
             ++awake;
     return awake;
 }

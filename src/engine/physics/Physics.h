@@ -15,7 +15,9 @@ class Rigidbody;
 // every fixed step of the frame loop. The application makes it at start-up; Bullet's world inside it
 // is built when the first collider or body is enabled, so a run that never uses physics pays nothing.
 // Colliders and bodies register themselves; changes to them (enabling, sizes, the kinematic flag) are
-// applied in one pass before the next step.
+// applied in one pass before the next step. A step visits only the colliders and bodies whose transforms
+// changed since the last one (their transforms report it), and leaves Bullet alone while nothing is
+// awake or moving.
 class Physics final : public EngineSystem
 {
 public:
@@ -57,6 +59,8 @@ public:
     void Internal_Add(Rigidbody& body);
     void Internal_Remove(Rigidbody& body);
     void Internal_Changed(Rigidbody& body);
+    // MovePosition or MoveRotation was called on this registered body: it moves in the next step.
+    void Internal_MoveRequested(Rigidbody& body);
     void Internal_Add(Collider2D& collider);
     void Internal_Remove(Collider2D& collider, bool notify);
     // Applies pending changes now (bodies' shapes and masses, colliders joining or leaving).

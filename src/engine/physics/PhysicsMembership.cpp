@@ -58,6 +58,8 @@ void Physics::Impl::RemoveFromWorld(Collider& collider)
         return;
     if (collider.m_object->hasContactResponse()) // it may have held something up
         WakeAround(*collider.m_object);
+    else
+        --triggersInWorld;
     world.removeCollisionObject(collider.m_object.get());
     collider.m_inWorld = false;
 }
@@ -69,6 +71,8 @@ void Physics::Impl::RemoveFromWorld(Rigidbody& body)
     WakeAround(*body.m_body);
     world.removeRigidBody(body.m_body.get());
     body.m_inWorld = false;
+    Unlist(dynamicBodies, &Rigidbody::m_dynamicSlot, body);
+    Unlist(movingKinematic, &Rigidbody::m_movingSlot, body);
 }
 
 void Physics::Impl::DetachFromBody(Collider& collider)
@@ -110,6 +114,7 @@ void Physics::Impl::SettleCollider(Collider& collider)
         collider.m_shapeScale = scale;
         collider.m_shapeDirty = false;
     }
+    Watch(transform); // moves and scaling from now on
     collider.m_owner = FindOwner(collider);
     if (!collider.m_isTrigger && collider.m_owner)
     {
@@ -119,6 +124,8 @@ void Physics::Impl::SettleCollider(Collider& collider)
         MarkDirty(*collider.m_owner);
         return;
     }
+    if (collider.m_owner && &collider.m_owner->GameObject() == &collider.GameObject())
+        collider.m_owner->m_ridden = true; // its pose written back is a move for this collider
     if (!collider.m_object)
         collider.m_object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *collider.m_object;
@@ -133,6 +140,7 @@ void Physics::Impl::SettleCollider(Collider& collider)
     object.setWorldTransform(ColliderPose(collider));
     if (collider.m_isTrigger)
     {
+        ++triggersInWorld;
         // Not static: Bullet would skip its pairs with static colliders. Always awake, so it keeps
         // testing against resting bodies; without contact response, so it never pushes.
         object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -148,6 +156,7 @@ void Physics::Impl::SettleCollider(Collider& collider)
         world.addCollisionObject(&object, GROUP_FIXED, MASK_FIXED);
     }
     collider.m_inWorld = true;
+    collidersChanged = true;
 }
 
 void Physics::Impl::SettleBody(Rigidbody& rigidbody)
@@ -241,10 +250,18 @@ void Physics::Impl::SettleBody(Rigidbody& rigidbody)
     const btTransform pose = Detail::ToBullet(position + rotation * rigidbody.m_centerOfMass, rotation);
     body.setCenterOfMassTransform(pose);
     body.setInterpolationWorldTransform(pose); // a kinematic body's first move is measured from here
+    Watch(transform);
+    rigidbody.m_speedBeforeStep = 0.0f;
     if (rigidbody.m_isKinematic)
+    {
         world.addRigidBody(&body, GROUP_FIXED, MASK_FIXED);
+        KeepAwake(rigidbody, step + 1);
+    }
     else
+    {
         world.addRigidBody(&body, GROUP_DYNAMIC, MASK_DYNAMIC);
+        List(dynamicBodies, &Rigidbody::m_dynamicSlot, rigidbody);
+    }
     rigidbody.m_inWorld = true;
     body.activate(true);
 }
@@ -333,6 +350,12 @@ void Physics::Internal_Changed(Rigidbody& body)
 {
     if (m_impl)
         m_impl->MarkDirty(body);
+}
+
+void Physics::Internal_MoveRequested(Rigidbody& body)
+{
+    if (m_impl && body.m_slot >= 0)
+        m_impl->moveRequests.emplace_back(&body);
 }
 
 void Physics::Internal_Add(Collider2D& collider)

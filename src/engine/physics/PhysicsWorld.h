@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -41,7 +42,7 @@ template <class C> struct Crossing
     Ref<C> b;
 };
 
-struct Physics::Impl
+struct Physics::Impl final : TransformWatcher
 {
     // Broadphase groups. Body-less solid colliders and kinematic bodies never pair with each other
     // (nothing would push them apart); triggers pair with everything.
@@ -83,6 +84,7 @@ struct Physics::Impl
     }
 
     Impl();
+    ~Impl();
 
     btDefaultCollisionConfiguration configuration{ConstructionInfo()};
     btCollisionDispatcher dispatcher{&configuration};
@@ -94,6 +96,18 @@ struct Physics::Impl
     float dampingStep = 0.02f;        // the step the bodies' damping is set for
     std::vector<Collider*> colliders; // registered (enabled on active objects)
     std::vector<Rigidbody*> bodies;
+    std::vector<Rigidbody*> dynamicBodies; // in the world and not kinematic
+    // The watched transforms that changed since the last step, then the colliders and bodies on them
+    // (taken before the flush, followed after it in the same step); only these are visited.
+    std::vector<Ref<Engine::Transform>> movedTransforms;
+    std::vector<Collider*> followColliders;
+    std::vector<Rigidbody*> followBodies;
+    std::vector<Ref<Rigidbody>> moveRequests; // MovePosition/MoveRotation since the last step
+    std::vector<Ref<Rigidbody>> movedBodies;  // placed by a request in this step: their poses go back
+    // Kinematic bodies placed (or put in the world) lately: awake until a step without a move, then asleep,
+    // so Bullet neither measures their velocity nor refreshes their boxes.
+    std::vector<Rigidbody*> movingKinematic;
+    uint32_t step = 0; // steps taken, counting the one being taken
     std::vector<Collider2D*> colliders2D;
     std::vector<Ref<Collider>> dirtyColliders;
     std::vector<Ref<Rigidbody>> dirtyBodies;
@@ -106,10 +120,13 @@ struct Physics::Impl
     std::vector<Collider2D::WorldShape> shapes2D;
     std::vector<Crossing<Collider>> crossings;
     std::vector<Crossing<Collider2D>> crossings2D;
-    // Counted while following the transforms: whether the contact pass after the step has work.
+    // Whether the contact pass after the step has work: triggers are counted as they join and leave,
+    // resting and fast bodies while following the transforms.
     int32_t triggersInWorld = 0;
     int32_t restingBodies = 0;
     int32_t fastBodies = 0;
+    int32_t awakeBodies = 0;       // dynamic ones, at the start of the step
+    bool collidersChanged = false; // a collider on its own joined the world or moved since the last step
     bool flushing = false;
 
     // Membership (PhysicsMembership.cpp).
@@ -128,6 +145,19 @@ struct Physics::Impl
     void SettleBody(Rigidbody& rigidbody);
 
     // Transform sync and sleeping (PhysicsSync.cpp).
+    void Internal_TransformChanged(Engine::Transform& transform) override;
+    // The transform reports its next change here.
+    void Watch(const Engine::Transform& transform);
+    // Takes the colliders and bodies whose transforms changed since the last step and watches those
+    // transforms again; colliders scaled with them rebuild their shapes in the flush that follows.
+    void TakeMoved();
+    // A kinematic body stays awake for the step after this one (it was placed or joined the world).
+    void KeepAwake(Rigidbody& rigidbody, uint32_t untilStep);
+    // Lists of bodies that know their index in them (a slot member, -1 when not listed).
+    static void List(std::vector<Rigidbody*>& list, int32_t Rigidbody::*slot, Rigidbody& rigidbody);
+    static void Unlist(std::vector<Rigidbody*>& list, int32_t Rigidbody::*slot, Rigidbody& rigidbody);
+    void FollowCollider(Collider& collider, const Engine::Transform& transform);
+    void WriteBack(Rigidbody& rigidbody);
     static btTransform ColliderPose(const Collider& collider);
     // Puts a body at an object pose: a kinematic body sweeps there in the next step (Bullet derives its
     // velocity from the move, so it pushes), a dynamic one is placed there keeping its velocity.
@@ -135,6 +165,10 @@ struct Physics::Impl
     // Wakes the bodies whose boxes meet this one: what rested on something that moved or went away.
     void WakeAround(const btCollisionObject& object);
     void FollowTransforms();
+    // Nothing can change in this step: every dynamic body sleeps, no kinematic body moves or has just
+    // stopped, and no collider on its own joined or moved since the last step (triggers keep the
+    // contacts they had). Bullet's step would only visit every body.
+    bool Quiet() const { return awakeBodies == 0 && movingKinematic.empty() && !collidersChanged; }
     void WriteBack();
     // A resting body touched by a body that came at it fast enough (or by a moving kinematic one) wakes.
     static void WakeIfHit(const btPersistentManifold& manifold, const btCollisionObject* resting,

@@ -184,6 +184,8 @@ void Rigidbody::MovePosition(Vec3 position)
         Transform().SetPosition(position);
         return;
     }
+    if (!m_hasMovePosition && !m_hasMoveRotation)
+        Physics::Instance().Internal_MoveRequested(*this);
     m_movePosition = position;
     m_hasMovePosition = true;
 }
@@ -196,6 +198,8 @@ void Rigidbody::MoveRotation(Quat rotation)
         Transform().SetRotation(rotation);
         return;
     }
+    if (!m_hasMovePosition && !m_hasMoveRotation)
+        Physics::Instance().Internal_MoveRequested(*this);
     m_moveRotation = rotation;
     m_hasMoveRotation = true;
 }

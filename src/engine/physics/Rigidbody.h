@@ -28,8 +28,9 @@ enum class ForceMode
 // after every step; a kinematic body follows its transform (or MovePosition/MoveRotation) and pushes
 // dynamic ones. Its shape is made of the enabled solid colliders on its object and on children that
 // have no body of their own; the centre of mass is the volume-weighted centre of those parts.
-// Resting bodies fall asleep and cost next to nothing until something wakes them. Setters and
-// operations refuse NaN, infinities, a mass of 0 or less and negative drags (ArgumentError).
+// Resting bodies fall asleep and cost next to nothing until something wakes them; a kinematic body
+// sleeps after a step in which it did not move. Setters and operations refuse NaN, infinities, a mass
+// of 0 or less and negative drags (ArgumentError).
 class Rigidbody : public Behaviour
 {
     ENGINE_TYPE(Engine::Rigidbody, Engine::Behaviour)
@@ -110,7 +111,11 @@ private:
     float m_speedBeforeStep = 0.0f; // how hard it may hit a resting body in this step
     float m_bodyMass = 1.0f;        // the mass and inertia Bullet has while not resting
     Vec3 m_localInertia{0.0f};
-    int32_t m_slot = -1; // index in the world's list; -1 when not registered
+    int32_t m_slot = -1;        // index in the world's list; -1 when not registered
+    int32_t m_dynamicSlot = -1; // index in the world's list of dynamic bodies; -1 when not in it
+    uint32_t m_awakeUntil = 0;  // a kinematic body: the last step it stays awake for
+    int32_t m_movingSlot = -1;  // index in the world's list of kinematic bodies kept awake; -1 when not
+    bool m_ridden = false;      // a collider on its own (a trigger) has sat on this body's object
     bool m_dirty = false;
     bool m_inWorld = false;
 

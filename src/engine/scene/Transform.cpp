@@ -29,6 +29,8 @@ std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject& object)
     return nullptr;
 }
 
+TransformWatcher* s_watcher = nullptr;
+
 void NotifyBehaviours(GameObject& object, void (Behaviour::*hook)())
 {
     for (Behaviour* b : object.GetComponents<Behaviour>())
@@ -43,6 +45,16 @@ Transform::Transform()
 }
 Transform::~Transform() = default;
 
+void Transform::Internal_SetWatcher(TransformWatcher* watcher)
+{
+    s_watcher = watcher;
+}
+
+TransformWatcher* Transform::Internal_Watcher()
+{
+    return s_watcher;
+}
+
 void Transform::NoteKept(uint8_t bit) const
 {
     m_kept |= bit;
@@ -54,7 +66,10 @@ void Transform::PoseChanged()
 {
     if (!m_keptAtOrBelow)
         return;
+    const bool watched = m_kept & WORLD_WATCHED;
     m_kept = 0;
+    if (watched && s_watcher)
+        s_watcher->Internal_TransformChanged(*this);
     m_keptAtOrBelow = false;
     for (const auto& child : m_children)
         child->Transform().PoseChanged();

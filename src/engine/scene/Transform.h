@@ -9,6 +9,20 @@
 
 namespace Engine
 {
+class Transform;
+
+// Told of the first change of a watched transform's world pose or scale after it was watched: a change
+// of its own or of a transform above it. The physics world watches its colliders and bodies this way,
+// so it visits only what moved.
+class TransformWatcher
+{
+public:
+    virtual void Internal_TransformChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 // Position, rotation and scale relative to the parent, and the children. A transform owns its
 // children's game objects; sibling order is draw order in UI.
 class Transform : public Component
@@ -74,6 +88,12 @@ public:
     // Takes a detached object as the last child (building templates and instances); no hook runs
     // and the child's scene is left as it is.
     void Internal_AdoptChild(std::unique_ptr<Engine::GameObject> child);
+    // The watcher that watched transforms report to (one at a time; none: reports go nowhere).
+    static void Internal_SetWatcher(TransformWatcher* watcher);
+    static TransformWatcher* Internal_Watcher();
+    // Reports the next change of the world pose or scale to the watcher, once; watch again after it.
+    void Internal_Watch() const { NoteKept(WORLD_WATCHED); }
+    void Internal_Unwatch() const { m_kept &= static_cast<uint8_t>(~WORLD_WATCHED); }
 
 protected:
     friend class Engine::GameObject;
@@ -96,6 +116,7 @@ private:
         WORLD_ROTATION = 2,
         WORLD_SCALE = 4,
         WORLD_MATRIX = 8,
+        WORLD_WATCHED = 16, // not a value: the watcher hears of the next change
     };
     // Marks this transform and those above it as holding kept values somewhere at or below them.
     void NoteKept(uint8_t bit) const;

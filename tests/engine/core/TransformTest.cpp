@@ -1,8 +1,13 @@
+#include "engine/scene/Transform.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/testing/World.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -64,4 +69,59 @@ TEST(Transform, SiblingOrderAndFinding)
     EXPECT_EQ(root.Transform().Find("z/deep")->GameObject().Name(), "deep");
     EXPECT_EQ(root.Transform().Find("missing"), nullptr);
     EXPECT_THROW(root.Transform().GetChild(3), std::out_of_range);
+}
+
+TEST(Transform, AWatchedTransformReportsTheFirstChangeOfItsWorldPoseFromItselfOrAbove)
+{
+    struct Recorder final : Engine::TransformWatcher
+    {
+        std::vector<std::string> heard;
+        void Internal_TransformChanged(Engine::Transform& transform) override
+        {
+            heard.push_back(transform.GameObject().Name());
+        }
+    } recorder;
+    Engine::Testing::World world;
+    Engine::TransformWatcher* before = Engine::Transform::Internal_Watcher();
+    Engine::Transform::Internal_SetWatcher(&recorder);
+    auto& root = Engine::GameObject::Create("root");
+    auto& middle = Engine::GameObject::Create("middle", &root.Transform());
+    auto& leaf = Engine::GameObject::Create("leaf", &middle.Transform());
+    auto& sibling = Engine::GameObject::Create("sibling", &middle.Transform());
+    const Engine::Transform& watched = leaf.Transform();
+
+    // Nothing above was read before the watch: a change at the root still reaches the leaf, once.
+    watched.Internal_Watch();
+    root.Transform().SetLocalPosition({1, 0, 0});
+    root.Transform().SetLocalScale({2, 2, 2});
+    EXPECT_EQ(recorder.heard, std::vector<std::string>{"leaf"});
+
+    const std::function<void()> changes[] = {
+        [&] {
+            middle.Transform().SetLocalEulerAngles({0, 30, 0});
+        },
+        [&] {
+            leaf.Transform().SetPosition({0, 5, 0});
+        },
+        [&] { leaf.Transform().SetParent(&root.Transform(), true); },
+        [&] {
+            root.Transform().SetLocalScale({1, 1, 1});
+        },
+    };
+    for (const auto& change : changes)
+    {
+        recorder.heard.clear();
+        watched.Internal_Watch();
+        sibling.Transform().SetLocalPosition({0, 1, 0}); // beside it: no news
+        change();
+        change();
+        EXPECT_EQ(recorder.heard, std::vector<std::string>{"leaf"});
+    }
+
+    recorder.heard.clear();
+    watched.Internal_Watch();
+    watched.Internal_Unwatch();
+    root.Transform().SetLocalPosition({3, 0, 0});
+    EXPECT_TRUE(recorder.heard.empty());
+    Engine::Transform::Internal_SetWatcher(before);
 }

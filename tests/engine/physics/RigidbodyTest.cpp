@@ -341,3 +341,57 @@ TEST_F(RigidbodyTest, PiecesWakeWhenWhatTheyRestOnGoesAwayOrMoves)
             Engine::Object::DestroyImmediate(&support);
     }
 }
+
+TEST_F(RigidbodyTest, AQuietStumpWakesForWhatMovesItsPiecesFromAboveAndForAPieceLetGo)
+{
+    // Kinematic pieces two levels below the stump's root, a dynamic box resting on one of them.
+    Floor();
+    Engine::GameObject& stump = Spawn("stump", Vec3{0.0f}, false);
+    Engine::GameObject& ring = Spawn("ring", {0.0f, 0.5f, 0.0f}, false);
+    ring.Transform().SetParent(&stump.Transform(), false);
+    std::vector<Engine::Rigidbody*> pieces;
+    for (int i = 0; i < 4; ++i)
+    {
+        Engine::Rigidbody& piece =
+            Body("piece" + std::to_string(i), {1.5f * static_cast<float>(i), 0.5f, 0.0f});
+        piece.Transform().SetParent(&ring.Transform(), true);
+        piece.SetIsKinematic(true);
+        pieces.push_back(&piece);
+    }
+    Engine::Rigidbody& box = Body("box", {0.0f, 1.5f, 0.0f});
+    world.Step(100);
+    ASSERT_TRUE(box.IsSleeping());
+    for (Engine::Rigidbody* piece : pieces)
+        ASSERT_TRUE(piece->IsSleeping()) << piece->GameObject().Name();
+
+    // The root rises and turns: every piece's body is where its transform now is, and the box on the
+    // first one is carried up.
+    stump.Transform().SetPositionAndRotation({0.0f, 0.4f, 0.0f}, Engine::Math::Euler({0.0f, 10.0f, 0.0f}));
+    world.Step();
+    for (Engine::Rigidbody* piece : pieces)
+    {
+        const Engine::Transform& at = piece->Transform();
+        EXPECT_NEAR(glm::length(piece->Position() - at.Position()), 0.0f, 1e-5f)
+            << piece->GameObject().Name();
+        EXPECT_GT(std::abs(glm::dot(piece->Rotation(), at.Rotation())), 1.0f - 1e-6f)
+            << piece->GameObject().Name();
+        EXPECT_NEAR(at.Position().y, 0.9f, 1e-5f) << piece->GameObject().Name();
+    }
+    world.Step(10);
+    EXPECT_GT(box.Transform().Position().y, 1.8f); // resting on the first piece's top at 1.9
+    world.Step(100);
+    EXPECT_TRUE(box.IsSleeping());
+    EXPECT_TRUE(pieces[0]->IsSleeping());
+
+    // A piece let go and flung flies from the next step on.
+    Engine::Rigidbody& flung = *pieces[3];
+    const Vec3 from = flung.Transform().Position();
+    flung.SetIsKinematic(false);
+    flung.SetUseGravity(false);
+    flung.AddForce({0.0f, 0.0f, 5.0f}, Engine::ForceMode::VelocityChange);
+    world.Step();
+    EXPECT_NEAR(flung.Transform().Position().z - from.z, 5.0f * DT, 1e-4f);
+    world.Step(9);
+    EXPECT_NEAR(flung.Transform().Position().z - from.z, 5.0f * DT * 10, 1e-3f);
+    EXPECT_NEAR(box.Transform().Position().y, 1.9f, 0.05f); // the rest of the stump stays as it was
+}

@@ -99,6 +99,31 @@ TEST_F(TriggerTest, ABodyFallingThroughATriggerEntersAndLeaves)
                               "ball.Exit(trigger)"}));
 }
 
+TEST_F(TriggerTest, ATriggerRidingAFallingBodyEntersAndLeavesWhatTheBodyFallsThrough)
+{
+    for (const bool onAChild : {false, true})
+    {
+        Engine::GameObject& target = Spawn("target", Vec3{0.0f});
+        target.AddComponent<Engine::BoxCollider>();
+        Engine::GameObject& body = Spawn("body", {0.0f, 3.0f, 0.0f}, !onAChild);
+        body.AddComponent<Engine::Rigidbody>();
+        Engine::GameObject& rider = onAChild ? Spawn("rider", {0.0f, 3.0f, 0.0f}) : body;
+        if (onAChild)
+            rider.Transform().SetParent(&body.Transform(), true);
+        else
+            rider.SetName("rider");
+        auto& sphere = rider.AddComponent<Engine::SphereCollider>();
+        sphere.SetRadius(0.25f);
+        sphere.SetIsTrigger(true);
+        world.Step(50); // 1 s: falls about 4.9 m, through the box
+        EXPECT_EQ(Take(), (Events{"target.Enter(rider)", "rider.Enter(target)", "target.Exit(rider)",
+                                  "rider.Exit(target)"}))
+            << onAChild;
+        Engine::Object::DestroyImmediate(&body);
+        Engine::Object::DestroyImmediate(&target);
+    }
+}
+
 TEST_F(TriggerTest, ADisabledTriggerReportsNothingAndEntersWhenEnabledWhileOverlapping)
 {
     Engine::SphereCollider& trigger = Trigger();
