@@ -46,9 +46,12 @@ struct LoadJob
     bool prepared = false; // the systems its components need are built
 };
 
-// On a manual clock reading a file, and parsing it, count a step for this many bytes (a step is some
-// 2.5 us), so a frame reads and parses no more than its budget allows.
-constexpr double FILE_BYTES_PER_STEP = 128.0;
+// On a manual clock a step stands for some 2.5 us of work, and reading or parsing a file counts the steps
+// it would take as measured on a desktop: the read from the page cache about 8 KB a step, the parse (of the
+// scene file, or of the asset files a component loads) about 512 bytes a step, as it runs cold in the first
+// frames.
+constexpr double READ_BYTES_PER_STEP = 8192.0;
+constexpr double PARSE_BYTES_PER_STEP_COUNTED = 512.0;
 // A parse step takes about this much of the text: some tens of microseconds, so a frame on the wall clock
 // overruns its budget by little.
 constexpr size_t PARSE_BYTES_PER_STEP = 4096;
@@ -234,7 +237,7 @@ template <class MayStep, class Charge> bool StepLoad(Request& request, MayStep& 
         if (!mayStep())
             return false;
         request.job = BeginLoad(request.name);
-        charge(static_cast<double>(request.job->fileBytes) / FILE_BYTES_PER_STEP);
+        charge(static_cast<double>(request.job->fileBytes) / READ_BYTES_PER_STEP);
     }
     LoadJob& job = *request.job;
     while (job.parser)
@@ -244,7 +247,7 @@ template <class MayStep, class Charge> bool StepLoad(Request& request, MayStep& 
         ObjectFileParser& parser = *job.parser;
         const size_t parsed = parser.BytesParsed();
         const bool done = parser.Step(PARSE_BYTES_PER_STEP);
-        charge(static_cast<double>(parser.BytesParsed() - parsed) / FILE_BYTES_PER_STEP);
+        charge(static_cast<double>(parser.BytesParsed() - parsed) / PARSE_BYTES_PER_STEP_COUNTED);
         if (done)
             BeginBuild(job);
     }
@@ -262,7 +265,8 @@ template <class MayStep, class Charge> bool StepLoad(Request& request, MayStep& 
         // An object whose components name assets not loaded yet counts their files as a parse does.
         const uint64_t loadedBefore = Resources::Internal_BytesLoaded();
         builder.Step();
-        charge(static_cast<double>(Resources::Internal_BytesLoaded() - loadedBefore) / FILE_BYTES_PER_STEP);
+        charge(static_cast<double>(Resources::Internal_BytesLoaded() - loadedBefore) /
+               PARSE_BYTES_PER_STEP_COUNTED);
     }
     if (!job.prepared)
     {

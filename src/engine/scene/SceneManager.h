@@ -49,7 +49,8 @@ public:
     // whole at the first frame end. ArgumentError for a negative or NaN budget.
     // On a manual clock (tests, fixed-step runs, recordings) the budget is counted in steps, at
     // MANUAL_CLOCK_STEPS_PER_SECOND, so a run loads over the same frames on any machine; reading a
-    // scene file, and then parsing it, each count a step for every 128 bytes of it.
+    // scene file counts a step for every 8 KB of it, and parsing it (or the asset files its components
+    // load) a step for every 512 bytes, about what that work takes on a desktop.
     static constexpr double DEFAULT_ASYNC_LOAD_BUDGET = 0.001;
     static constexpr double MANUAL_CLOCK_STEPS_PER_SECOND = 400'000.0; // a step is some 2.5 us
     static void SetAsyncLoadBudget(double seconds);

@@ -243,9 +243,9 @@ TEST_F(SpreadSceneLoad, TheBudgetDecidesHowFarAFrameGoes)
     SceneManager::SetAsyncLoadBudget(3.0 / SceneManager::MANUAL_CLOCK_STEPS_PER_SECOND);
     const int threeStepFrames = StepUntilDone(*SceneManager::LoadSceneAsync("StageB", LoadSceneMode::Additive));
     EXPECT_GT(oneStepFrames, 3);
-    // Reading the file and parsing it count a step for every 128 bytes: more than three here, so each
-    // takes its frame alone, and the steps after them go three a frame.
-    EXPECT_EQ(threeStepFrames, 2 + (oneStepFrames - 2 + 2) / 3);
+    // Reading a file this small, and parsing it, count less than a step more each, so the first frame
+    // takes them and one step more; after them the steps go three a frame.
+    EXPECT_EQ(threeStepFrames, 1 + (oneStepFrames - 3 + 2) / 3);
 }
 
 TEST_F(SpreadSceneLoad, AFilesParseSpreadsOverFramesAsItsObjectsDo)
@@ -287,8 +287,9 @@ TEST_F(SpreadSceneLoad, AFilesParseSpreadsOverFramesAsItsObjectsDo)
     // One step a frame: the read, the parse in several steps, 600 objects and their probes' fields, the
     // systems and the placing.
     EXPECT_GT(stepFrames, 1 + 2 + 1200 + 2);
-    // 100 steps a frame: the read takes its frame, the parse a few more, the objects a dozen.
-    EXPECT_GT(spreadFrames, 1 + 2 + 1200 / 100);
+    // 100 steps a frame: the read and the parse (some 45 steps of text) share the first, the objects and
+    // their fields take a dozen more.
+    EXPECT_GT(spreadFrames, 1200 / 100);
     EXPECT_LT(spreadFrames, stepFrames);
 }
 } // namespace
