@@ -2,14 +2,12 @@
 // frame (framework, game, physics, animation, UI), its median over the frames with pieces in the air,
 // and the heap allocations of frames in which nothing is released or destroyed.
 #include "Allocations.h"
-#include "framework/FrameworkTypes.h"
+#include "GameBench.h"
 #include "game/Autoplay.h"
-#include "game/GameTypes.h"
 #include "game/Sliceable.h"
 #include "game/Stump.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/World.h"
@@ -44,14 +42,9 @@ double Median(std::vector<double> values)
 
 int main()
 {
-    PXCore::RegisterFrameworkTypes();
-    RegisterGameTypes();
-    Engine::Log::SetConsoleEnabled(false);
+    Bench::RegisterGame();
     Engine::Testing::World world(1.0 / 60.0);
-    const auto bootStart = std::chrono::steady_clock::now();
-    Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(), Engine::LoadSceneMode::Single);
-    const double bootMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bootStart).count();
+    const double bootMs = Bench::LoadBootScene();
     Autoplay autoplay;
     // STUMPCUT_TRACE_QUIET_ALLOCATIONS=1 writes the stack of every allocation in a quiet frame to stderr.
     const bool traceQuiet = std::getenv("STUMPCUT_TRACE_QUIET_ALLOCATIONS") != nullptr;

@@ -3,15 +3,13 @@
 // in turn is made the next one and the game loads its stage (the clearing, the level's stump, the forest)
 // over a fresh game scene, unloading the previous stage first: each change's worst frame and frame
 // count, and the worst frame of all of them.
-#include "framework/FrameworkTypes.h"
+#include "GameBench.h"
 #include "game/Autoplay.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "gameplay/levels/SceneHandler.h"
 #include "gameplay/progress/GameProgressManager.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/World.h"
 
@@ -36,11 +34,9 @@ double StepMs()
 
 int main()
 {
-    PXCore::RegisterFrameworkTypes();
-    RegisterGameTypes();
-    Engine::Log::SetConsoleEnabled(false);
+    Bench::RegisterGame();
     Engine::Testing::World world(1.0 / 60.0);
-    Engine::SceneManager::LoadSceneNow(Engine::SceneManager::FirstSceneName(), Engine::LoadSceneMode::Single);
+    Bench::LoadBootScene();
     {
         Autoplay autoplay(LEVELS);
         // The first frame starts the game (the start screen, the game scene and the first stage).

@@ -50,8 +50,8 @@ struct LoadJob
 // it would take as measured on a desktop: the read from the page cache about 8 KB a step, the parse (of the
 // scene file, or of the asset files a component loads) about 512 bytes a step, as it runs cold in the first
 // frames.
-constexpr double READ_BYTES_PER_STEP = 8192.0;
-constexpr double PARSE_BYTES_PER_STEP_COUNTED = 512.0;
+constexpr double READ_COST_BYTES_PER_STEP = 8192.0;
+constexpr double PARSE_COST_BYTES_PER_STEP = 512.0;
 // A parse step takes about this much of the text: some tens of microseconds, so a frame on the wall clock
 // overruns its budget by little.
 constexpr size_t PARSE_BYTES_PER_STEP = 4096;
@@ -237,7 +237,7 @@ template <class MayStep, class Charge> bool StepLoad(Request& request, MayStep& 
         if (!mayStep())
             return false;
         request.job = BeginLoad(request.name);
-        charge(static_cast<double>(request.job->fileBytes) / READ_BYTES_PER_STEP);
+        charge(static_cast<double>(request.job->fileBytes) / READ_COST_BYTES_PER_STEP);
     }
     LoadJob& job = *request.job;
     while (job.parser)
@@ -247,7 +247,7 @@ template <class MayStep, class Charge> bool StepLoad(Request& request, MayStep& 
         ObjectFileParser& parser = *job.parser;
         const size_t parsed = parser.BytesParsed();
         const bool done = parser.Step(PARSE_BYTES_PER_STEP);
-        charge(static_cast<double>(parser.BytesParsed() - parsed) / PARSE_BYTES_PER_STEP_COUNTED);
+        charge(static_cast<double>(parser.BytesParsed() - parsed) / PARSE_COST_BYTES_PER_STEP);
         if (done)
             BeginBuild(job);
     }
@@ -266,7 +266,7 @@ template <class MayStep, class Charge> bool StepLoad(Request& request, MayStep& 
         const uint64_t loadedBefore = Resources::Internal_BytesLoaded();
         builder.Step();
         charge(static_cast<double>(Resources::Internal_BytesLoaded() - loadedBefore) /
-               PARSE_BYTES_PER_STEP_COUNTED);
+               PARSE_COST_BYTES_PER_STEP);
     }
     if (!job.prepared)
     {
